@@ -1,0 +1,37 @@
+#include "control/run.h"
+
+#include "control/demarrage.h"
+#include "runtime/dumps.h"
+#include "runtime/failure.h"
+
+int runProgram(Programme& p, const RunOutputs& outputs, std::ostream& errors)
+{
+    int status = kEnded;
+    try {
+        Demarrage(p);
+        BouclePrincipale(p);
+    } catch (const rt::ProgramEnd& end) {
+        status = end.status;
+    } catch (const rt::ServiceFailure& failure) {
+        status = kServiceFailed;
+        errors << "sprite12 : " << failure.what() << '\n';
+        try {
+            p.machine.showFailure(failure.what());
+        } catch (const rt::ProgramEnd&) {
+            // the window was closed on the message
+        }
+    } catch (const rt::KeysExhausted&) {
+        status = kKeysExhausted;
+        errors << "sprite12 : le script de touches est épuisé, le programme attendait une touche\n";
+    }
+    p.machine.file1().close();
+
+    try {
+        if (outputs.screenshot) rt::writeScreenshot(*outputs.screenshot, p.machine.screen());
+        if (outputs.textDump) rt::writeTextDump(*outputs.textDump, p.machine.text());
+    } catch (const std::exception& e) {
+        errors << "sprite12 : " << e.what() << '\n';
+        if (status == kEnded) status = kServiceFailed;
+    }
+    return status;
+}

@@ -1,0 +1,7 @@
+// The file list of the file loop: the working directory's sprites or bitmaps,
+// a name typed without extension, and the file opened as file 1.
+#pragma once
+
+#include "control/programme.h"
+
+void ChoixFichier(Programme& p);

@@ -1,0 +1,39 @@
+// File number 1 opened for binary access, as the program reads it: its length,
+// the bytes read so far, n bytes as text, 16-bit words low byte first.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace rt {
+
+class File1 {
+public:
+    // Opens an existing file to read it from its first byte. Unlike DOS, a
+    // missing file is not created: the failure names the file and the reason.
+    void open(const std::filesystem::path& host, const std::string& dosName);
+    bool isOpen() const { return file_ != nullptr; }
+    void close() { file_.reset(); }
+
+    long length() const;    // LOF
+    long position() const;  // LOC: the bytes read so far
+    // INPUT$(n, #1); reading past the end is a failing service naming the file.
+    std::string read(long count);
+    // GET #1, , word
+    std::int16_t readWord();
+
+private:
+    void requireOpen() const;
+
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Closer> file_;
+    std::string dosName_;
+    long length_ = 0, position_ = 0;
+};
+
+}  // namespace rt

@@ -1,0 +1,32 @@
+#include "runtime/int_array.h"
+
+#include "runtime/failure.h"
+
+namespace rt {
+
+namespace {
+// Far above any image array of the screen (76,802 words for all of it), well
+// below what would exhaust memory on a mistaken bound.
+constexpr int kMostElements = 1 << 20;
+}
+
+void IntArray::redim(int last)
+{
+    if (last < 0 || last >= kMostElements)
+        throw ServiceFailure("Dimension de tableau incorrecte (" + std::to_string(last) + ")");
+    words_.assign(static_cast<std::size_t>(last) + 1, 0);
+}
+
+std::int16_t& IntArray::operator[](int index)
+{
+    if (index < 0 || index > last())
+        throw ServiceFailure("Indice en dehors des limites du tableau (" + std::to_string(index) + ")");
+    return words_[static_cast<std::size_t>(index)];
+}
+
+std::int16_t IntArray::operator[](int index) const
+{
+    return const_cast<IntArray&>(*this)[index];
+}
+
+}  // namespace rt

@@ -1,0 +1,127 @@
+#include "runtime/machine.h"
+
+#include <system_error>
+
+#include "runtime/basic_text.h"
+#include "runtime/cp850.h"
+#include "runtime/dir_command.h"
+#include "runtime/failure.h"
+
+namespace rt {
+
+Machine::Machine(Host& host, std::filesystem::path base) : host_(host), paths_(std::move(base)) {}
+
+Frame Machine::frame() const { return Frame{screen_, inputCursor_}; }
+
+void Machine::screen12()
+{
+    const Palette standard = standardPalette();
+    for (int i = 0; i < 16; ++i) screen_.setRegister(i, standard[i]);
+    text_.cls();
+    text_.color(15);
+    text_.setCursorFlag(false);
+}
+
+void Machine::locate(int row, int column, int cursor)
+{
+    text_.locate(row, column);
+    text_.setCursorFlag(cursor != 0);
+}
+
+void Machine::printUsing3(long value, bool lineEnd) { print(using3(value), lineEnd); }
+
+std::string Machine::inkey()
+{
+    host_.look(frame(), keyboard_);
+    return keyboard_.pop();
+}
+
+std::string Machine::inkeyWaiting()
+{
+    host_.look(frame(), keyboard_);
+    if (keyboard_.empty()) host_.waitForInput(frame(), keyboard_);
+    return keyboard_.pop();
+}
+
+void Machine::sleep(int seconds)
+{
+    host_.look(frame(), keyboard_);
+    if (!keyboard_.empty()) return;
+    if (seconds > 0) {
+        host_.pause(frame(), keyboard_, seconds);
+        return;
+    }
+    while (keyboard_.empty()) host_.waitForInput(frame(), keyboard_);
+}
+
+std::string Machine::input(std::string_view prompt)
+{
+    print(prompt, false);
+    std::string line;
+    const int startRow = text_.row(), startColumn = text_.column();
+    for (;;) {
+        inputCursor_ = {text_.row(), text_.column()};
+        const std::string key = inkeyWaiting();
+        inputCursor_.reset();
+        if (key.size() != 1) continue;  // no key yet, or an extended key
+        const auto c = static_cast<unsigned char>(key[0]);
+        if (c == code::Enter) break;
+        if (c == code::Backspace || c == code::Esc) {
+            const std::size_t keep = c == code::Esc ? 0 : (line.empty() ? 0 : line.size() - 1);
+            locate(startRow, startColumn + static_cast<int>(keep));
+            print(std::string(line.size() - keep, ' '), false);
+            line.resize(keep);
+            locate(startRow, startColumn + static_cast<int>(keep));
+        } else if (c >= 32 && text_.column() <= kColumns) {
+            // The line stays on its row, so that Backspace can always reach back.
+            line += static_cast<char>(c);
+            print(key, false);
+        }
+    }
+    text_.lineEnd();
+    return line;
+}
+
+std::optional<std::uintmax_t> Machine::fileLength(std::string_view dosPath) const
+{
+    const auto host = paths_.toHost(dosPath);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(host, error)) return std::nullopt;
+    const auto size = std::filesystem::file_size(host, error);
+    if (error) return std::nullopt;
+    return size;
+}
+
+void Machine::kill(std::string_view dosPath)
+{
+    std::error_code error;
+    if (!std::filesystem::remove(paths_.toHost(dosPath), error) || error)
+        throw ServiceFailure("Impossible de supprimer " + cp850ToUtf8(dosPath));
+}
+
+void Machine::shell(std::string_view commandLine)
+{
+    for (const auto& line : runCommandLine(paths_, commandLine)) print(line, true);
+}
+
+void Machine::interrupt10(const Regs& regs)
+{
+    if (static_cast<std::uint16_t>(regs.ax) != 0x1010) return;
+    const auto high = [](std::int16_t r) { return static_cast<std::uint8_t>(static_cast<std::uint16_t>(r) >> 8); };
+    const auto low = [](std::int16_t r) { return static_cast<std::uint8_t>(static_cast<std::uint16_t>(r) & 0xFF); };
+    if (regs.bx < 0 || regs.bx > 15) return;  // SCREEN 12 shows only registers 0-15
+    screen_.setRegister(regs.bx, {static_cast<std::uint8_t>(high(regs.dx) & 63),
+                                            static_cast<std::uint8_t>(high(regs.cx) & 63),
+                                            static_cast<std::uint8_t>(low(regs.cx) & 63)});
+}
+
+void Machine::end() { throw ProgramEnd{0}; }
+
+void Machine::showFailure(std::string_view utf8Message)
+{
+    if (text_.column() != 1) text_.lineEnd();
+    text_.print(utf8ToCp850(utf8Message), true);
+    host_.showFailure(frame());
+}
+
+}  // namespace rt

@@ -1,0 +1,323 @@
+#include "runtime/window_host.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+
+#include "runtime/cp850.h"
+#include "runtime/failure.h"
+#include "runtime/text_layer.h"
+
+namespace rt {
+
+namespace {
+
+// A program that polls INKEY$ while it draws would otherwise upload and
+// present the whole picture at every poll; waits always present at once.
+constexpr std::uint64_t kLookIntervalMs = 16;
+
+struct KeyTo {
+    SDL_Keycode key;
+    SDL_Keycode to;
+};
+
+// The keypad's navigation keys, as the keys they stand for with Num Lock off.
+constexpr std::array<KeyTo, 10> kKeypad{{{SDLK_KP_7, SDLK_HOME},
+                                         {SDLK_KP_8, SDLK_UP},
+                                         {SDLK_KP_9, SDLK_PAGEUP},
+                                         {SDLK_KP_4, SDLK_LEFT},
+                                         {SDLK_KP_6, SDLK_RIGHT},
+                                         {SDLK_KP_1, SDLK_END},
+                                         {SDLK_KP_2, SDLK_DOWN},
+                                         {SDLK_KP_3, SDLK_PAGEDOWN},
+                                         {SDLK_KP_0, SDLK_INSERT},
+                                         {SDLK_KP_PERIOD, SDLK_DELETE}}};
+
+struct KeyScan {
+    SDL_Keycode key;
+    int scanCode;
+};
+
+constexpr std::array<KeyScan, 10> kExtended{{{SDLK_HOME, scan::Home},
+                                             {SDLK_UP, scan::Up},
+                                             {SDLK_PAGEUP, scan::PgUp},
+                                             {SDLK_LEFT, scan::Left},
+                                             {SDLK_RIGHT, scan::Right},
+                                             {SDLK_END, scan::End},
+                                             {SDLK_DOWN, scan::Down},
+                                             {SDLK_PAGEDOWN, scan::PgDn},
+                                             {SDLK_INSERT, scan::Ins},
+                                             {SDLK_DELETE, scan::Del}}};
+
+std::string ordinaryKey(int code) { return std::string(1, static_cast<char>(code)); }
+
+Uint32 argb(Rgb6 colour)
+{
+    return 0xFF000000u | Uint32{to8bit(colour.r)} << 16 | Uint32{to8bit(colour.g)} << 8 | Uint32{to8bit(colour.b)};
+}
+
+// The largest whole factor of 640x480 that fits the usable desktop, at least 1.
+int fittingScale()
+{
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    return std::max(1, std::min(usable.w / kWidth, usable.h / kHeight));
+}
+
+// X11 queues the text of a key right behind its press, in the same pump.
+bool textFollows()
+{
+    SDL_Event next;
+    return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT;
+}
+
+}  // namespace
+
+std::optional<std::string> keyOfPress(SDL_Keycode key, std::uint16_t modifiers, bool textFollows)
+{
+    switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return ordinaryKey(code::Enter);
+    case SDLK_BACKSPACE: return ordinaryKey(code::Backspace);
+    case SDLK_ESCAPE: return ordinaryKey(code::Esc);
+    case SDLK_TAB: return ordinaryKey(code::Tab);
+    default: break;
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F10) return extendedKey(scan::F1 + (key - SDLK_F1));
+
+    const auto keypad = std::find_if(kKeypad.begin(), kKeypad.end(), [&](const KeyTo& k) { return k.key == key; });
+    if (keypad != kKeypad.end()) {
+        if ((modifiers & KMOD_NUM) || textFollows) return std::nullopt;
+        key = keypad->to;
+    }
+    const bool ctrl = (modifiers & KMOD_CTRL) != 0;
+    if (ctrl && key == SDLK_LEFT) return extendedKey(scan::CtrlLeft);
+    if (ctrl && key == SDLK_RIGHT) return extendedKey(scan::CtrlRight);
+    const auto extended = std::find_if(kExtended.begin(), kExtended.end(), [&](const KeyScan& k) { return k.key == key; });
+    if (extended != kExtended.end()) return extendedKey(extended->scanCode);
+    return std::nullopt;
+}
+
+void pushText(std::string_view utf8, Keyboard& keyboard)
+{
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const auto u = nextUtf8(utf8, pos);
+        if (!u) {
+            ++pos;
+            continue;
+        }
+        if (*u < 32 || *u == 127) continue;
+        if (const auto c = unicodeToCp850(*u)) keyboard.push(ordinaryKey(*c));
+    }
+}
+
+std::unique_ptr<WindowHost> WindowHost::open(int scale, std::string& error)
+{
+    const auto fail = [&] {
+        error = std::string("Impossible d'ouvrir une fenêtre (pas d'affichage ?) : essayez --headless (SDL : ") +
+                SDL_GetError() + ")";
+        return nullptr;
+    };
+    // A program that waits for a key should not keep the screen saver away.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        fail();
+        SDL_Quit();
+        return nullptr;
+    }
+    std::unique_ptr<WindowHost> host(new WindowHost);  // from here on its destructor tears SDL down
+
+    const int factor = scale > 0 ? scale : fittingScale();
+    host->window_ = SDL_CreateWindow("sprite12", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * factor,
+                                     kHeight * factor, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    if (!host->window_) return fail();
+    host->renderer_ = SDL_CreateRenderer(host->window_, -1, 0);
+    if (!host->renderer_) return fail();
+    if (SDL_RenderSetLogicalSize(host->renderer_, kWidth, kHeight) != 0 || !host->makeTexture()) return fail();
+
+    // The mouse plays no part: its moves need not wake the waits.
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    SDL_StartTextInput();
+    return host;
+}
+
+WindowHost::~WindowHost()
+{
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+bool WindowHost::makeTexture()
+{
+    if (!texture_)
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+    return texture_ != nullptr;
+}
+
+void WindowHost::look(const Frame& frame, Keyboard& keyboard)
+{
+    drain(keyboard);
+    endIfClosed();
+    if (SDL_GetTicks64() - lastPresent_ >= kLookIntervalMs) show(frame);
+}
+
+void WindowHost::waitForInput(const Frame& frame, Keyboard& keyboard)
+{
+    show(frame);
+    waitEvents(keyboard, -1);
+}
+
+void WindowHost::pause(const Frame& frame, Keyboard& keyboard, int seconds)
+{
+    const std::uint64_t end = SDL_GetTicks64() + 1000u * static_cast<std::uint64_t>(std::max(seconds, 0));
+    for (;;) {
+        show(frame);
+        if (!keyboard.empty()) return;
+        const std::uint64_t now = SDL_GetTicks64();
+        if (now >= end) return;
+        waitEvents(keyboard, static_cast<int>(std::min<std::uint64_t>(end - now, INT_MAX)));
+    }
+}
+
+void WindowHost::showFailure(const Frame& frame)
+{
+    // Keys typed before the message appeared would take it away unread.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    Keyboard anyKey;
+    while (!closed_ && anyKey.empty()) {
+        show(frame);
+        SDL_Event event;
+        if (!SDL_WaitEvent(&event)) return;
+        handle(event, anyKey);
+    }
+}
+
+void WindowHost::show(const Frame& frame)
+{
+    if (stale_ || &frame.screen != shownScreen_ || frame.screen.version() != shownVersion_ ||
+        frame.inputCursor != shownCursor_)
+        upload(frame);
+    if (redraw_) present();
+}
+
+void WindowHost::upload(const Frame& frame)
+{
+    void* texels = nullptr;
+    int pitch = 0;
+    if (!makeTexture() || SDL_LockTexture(texture_, nullptr, &texels, &pitch) != 0) return;  // stays stale: tried again
+
+    // Palette changes bump the screen's version too, so the version covers them.
+    const Palette& palette = frame.screen.palette();
+    std::array<Uint32, 16> colours;
+    std::transform(palette.begin(), palette.end(), colours.begin(), argb);
+    const auto row = [&](int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(texels) + y * pitch); };
+    const auto& pixels = frame.screen.pixels();
+    for (int y = 0; y < kHeight; ++y) {
+        Uint32* out = row(y);
+        for (int x = 0; x < kWidth; ++x) out[x] = colours[pixels[y * kWidth + x] & 15];
+    }
+    // The cursor of line entry lives only in what is shown, never in the picture.
+    if (frame.inputCursor) {
+        const auto [cursorRow, cursorColumn] = *frame.inputCursor;
+        if (cursorRow >= 1 && cursorRow <= kRows && cursorColumn >= 1 && cursorColumn <= kColumns) {
+            for (int y = (cursorRow - 1) * 16 + 14; y < cursorRow * 16; ++y)
+                std::fill_n(row(y) + (cursorColumn - 1) * 8, 8, colours[15]);
+        }
+    }
+    SDL_UnlockTexture(texture_);
+
+    shownScreen_ = &frame.screen;
+    shownVersion_ = frame.screen.version();
+    shownCursor_ = frame.inputCursor;
+    stale_ = false;
+    redraw_ = true;
+}
+
+void WindowHost::present()
+{
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);  // the bars around the picture
+    SDL_RenderClear(renderer_);
+    if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    redraw_ = false;
+    lastPresent_ = SDL_GetTicks64();
+}
+
+void WindowHost::waitEvents(Keyboard& keyboard, int timeoutMs)
+{
+    SDL_Event event;
+    const int got = timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
+    if (got) {
+        handle(event, keyboard);
+        drain(keyboard);
+    } else if (timeoutMs < 0) {
+        // Without this the machine would call again at once, round and round.
+        throw ServiceFailure(std::string("La fenêtre ne reçoit plus d'événements (SDL : ") + SDL_GetError() + ")");
+    }
+    endIfClosed();
+}
+
+void WindowHost::drain(Keyboard& keyboard)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event, keyboard);
+}
+
+void WindowHost::handle(const SDL_Event& event, Keyboard& keyboard)
+{
+    switch (event.type) {
+    case SDL_QUIT: closed_ = true; break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED: redraw_ = true; break;
+        default: break;
+        }
+        break;
+    case SDL_KEYDOWN: press(event.key, keyboard); break;
+    case SDL_TEXTINPUT: pushText(event.text.text, keyboard); break;
+    case SDL_RENDER_TARGETS_RESET: stale_ = true; break;
+    case SDL_RENDER_DEVICE_RESET:
+        // The textures are lost with the device: the next upload makes a new one.
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+        stale_ = true;
+        break;
+    default: break;
+    }
+}
+
+void WindowHost::press(const SDL_KeyboardEvent& event, Keyboard& keyboard)
+{
+    const SDL_Keysym& k = event.keysym;
+    if ((k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && (k.mod & KMOD_ALT)) {
+        if (!event.repeat) toggleFullScreen();
+        return;
+    }
+    if (auto key = keyOfPress(k.sym, k.mod, textFollows())) keyboard.push(std::move(*key));
+}
+
+void WindowHost::toggleFullScreen()
+{
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    redraw_ = true;
+}
+
+void WindowHost::endIfClosed() const
+{
+    if (closed_) throw ProgramEnd{0};
+}
+
+}  // namespace rt

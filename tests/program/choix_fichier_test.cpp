@@ -1,0 +1,135 @@
+// The file list: the names it builds, what it opens, and what it never creates.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+
+namespace {
+
+using harness::run;
+
+class FileList : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        harness::writeStandardFolder(dir.path());
+        tools::writeFile(dir.path() / "SPRITES" / "BALLE.BMP", harness::bitmap4(23, 23));
+        tools::writeFile(dir.path() / "SPRITES" / "balle.msk", std::vector<std::uint8_t>(10, 0));
+        tools::writeFile(dir.path() / "SPRITES" / "VIDE.BMP", {});
+    }
+    harness::TempDir dir;
+};
+
+TEST_F(FileList, ListsTheFilesOfTheChoiceBetweenTheTitleAndTheRule)
+{
+    auto r = run(dir.path(), "2");
+    ASSERT_EQ(r->status, 3);
+    std::string listing;
+    int rule = 0;
+    for (int row = 2; row <= 30 && rule == 0; ++row) {
+        if (r->row(row) == std::string(80, '.')) rule = row;
+        else listing += r->row(row) + "\n";
+    }
+    ASSERT_GT(rule, 0) << "no line of dots";
+    EXPECT_NE(listing.find("BALLE.BMP"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("PAL.BMP"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("3 fichier(s)"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("balle.msk"), std::string::npos) << listing;
+    EXPECT_EQ(r->row(rule + 1), "");
+    EXPECT_EQ(r->row(rule + 2), "Nom du fichier (sans extension):");
+}
+
+TEST_F(FileList, AnEmptyNameGoesBackToTheMenuAndOpensNothing)
+{
+    const auto before = dir.files();
+    auto r = run(dir.path(), "2{Enter}");
+    EXPECT_EQ(r->status, 3);
+    EXPECT_EQ(r->programme.fichierChoisi, 0);
+    EXPECT_EQ(r->programme.etat, 0);
+    EXPECT_EQ(r->host.pauses.size(), 2u) << "the menu is drawn again";
+    EXPECT_NE(r->row(4).find("M E N U   I M A G E S"), std::string::npos);
+    EXPECT_EQ(dir.files(), before);
+}
+
+TEST_F(FileList, AMissingFileIsReportedAndAskedForAgainWithTheSameChoice)
+{
+    const auto before = dir.files();
+    auto waiting = run(dir.path(), "3absent{Enter}");
+    EXPECT_EQ(waiting->status, 3);
+    EXPECT_EQ(waiting->row(1), ".\\SPRITES\\absent.bmp n'existe pas !");
+    EXPECT_EQ(waiting->programme.etat, 0);
+
+    auto again = run(dir.path(), "3absent{Enter}x");
+    EXPECT_EQ(again->programme.choix, 3);
+    EXPECT_EQ(again->row(1), "................ Afficher des BMP 16 couleurs pour screen 12 ..................");
+    EXPECT_EQ(dir.files(), before) << "nothing is created to learn that a file is missing";
+}
+
+TEST_F(FileList, AnEmptyFileIsReportedAndLeftOnTheDisk)
+{
+    auto r = run(dir.path(), "2vide{Enter}");
+    EXPECT_EQ(r->row(1), ".\\SPRITES\\vide.bmp n'existe pas !");
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "SPRITES" / "VIDE.BMP"));
+}
+
+TEST_F(FileList, EscAtTheMessageEndsTheProgram)
+{
+    auto r = run(dir.path(), "2absent{Enter}{Esc}");
+    EXPECT_EQ(r->status, 0);
+}
+
+TEST_F(FileList, NamesArePathsBuiltFromTheWorkingDirectory)
+{
+    struct Case {
+        const char* keys;
+        const char* fichier;
+    };
+    const Case cases[] = {
+        {"1balle.msk{Enter}", ".\\SPRITES\\balle.msk"},
+        {"1balle.MSK{Enter}", ".\\SPRITES\\balle.MSK.spt"},
+        {"1balle.spt{Enter}", ".\\SPRITES\\balle.spt.spt"},
+        {"1balle{Enter}", ".\\SPRITES\\balle.spt"},
+        {"2balle.bmp{Enter}", ".\\SPRITES\\balle.bmp.bmp"},
+        {"2  absent{Enter}", ".\\SPRITES\\absent.bmp"},
+        {"2absent  {Enter}", ".\\SPRITES\\absent  .bmp"},
+        {"4 {Enter}", ".\\SPRITES\\.bmp"},
+    };
+    for (const auto& c : cases) {
+        auto r = run(dir.path(), c.keys);
+        EXPECT_EQ(r->programme.fichier, c.fichier) << c.keys;
+    }
+}
+
+TEST_F(FileList, BitmapChoicesAlsoNameTheSpriteAndTheMask)
+{
+    auto r = run(dir.path(), "2  absent{Enter}");
+    EXPECT_EQ(r->programme.fichierSpt, ".\\SPRITES\\absent.spt");
+    EXPECT_EQ(r->programme.fichierMsk, ".\\SPRITES\\absent.msk");
+    auto sprites = run(dir.path(), "1balle{Enter}");
+    EXPECT_EQ(sprites->programme.fichierSpt, "");
+}
+
+TEST_F(FileList, AnExistingFileIsOpenedWithoutRegardToCaseAndTheListComesBack)
+{
+    // The mask file is found through the case-blind path mapping; the bitmap
+    // header of BALLE.BMP is read (its colours loaded) before the list returns.
+    auto mask = run(dir.path(), "1balle.msk{Enter}");
+    EXPECT_EQ(mask->programme.etat, 1);
+    EXPECT_EQ(mask->programme.fichierChoisi, 1);
+    EXPECT_EQ(mask->row(1), "...................... Afficher des SPRITES 16 couleurs .......................");
+
+    auto bitmap = run(dir.path(), "2BaLLe{Enter}");
+    EXPECT_EQ(bitmap->programme.largeur, 23);
+    EXPECT_EQ(bitmap->programme.hauteur, 23);
+    EXPECT_FALSE(bitmap->machine.file1().isOpen());
+}
+
+TEST_F(FileList, AChosenBitmapTooShortForItsHeaderEndsWithAMessageNamingIt)
+{
+    tools::writeFile(dir.path() / "SPRITES" / "COURT.BMP", std::vector<std::uint8_t>(60, 0));
+    auto r = run(dir.path(), "2court{Enter}");
+    EXPECT_EQ(r->status, 1);
+    EXPECT_NE(r->errors.find("fin du fichier .\\SPRITES\\court.bmp"), std::string::npos) << r->errors;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "SPRITES" / "COURT.BMP"));
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// Writes the sample working directory: the reference palette and a few
+// sprites whose widths exercise the viewer's byte-alignment cases.
+
+#include "bmp_writer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Standard palette indices used by the drawings.
+enum Colour : uint8_t {
+    Transparent = 0, Blue = 1, Cyan = 3, Red = 4, Brown = 6, LightGrey = 7, DarkGrey = 8,
+    LightBlue = 9, LightCyan = 11, LightRed = 12, LightMagenta = 13, Yellow = 14, White = 15,
+};
+
+// Shapes are tested at pixel centres, so drawings stay independent of rounding.
+using Shape = std::function<bool(double x, double y)>;
+
+struct Point {
+    double x, y;
+};
+
+Shape ellipse(double cx, double cy, double rx, double ry) {
+    return [=](double x, double y) {
+        const double u = (x - cx) / rx, v = (y - cy) / ry;
+        return u * u + v * v <= 1.0;
+    };
+}
+
+Shape polygon(std::vector<Point> corners) {
+    return [corners = std::move(corners)](double x, double y) {
+        bool inside = false;
+        for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+            const Point& a = corners[i];
+            const Point& b = corners[j];
+            if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y))
+                inside = !inside;
+        }
+        return inside;
+    };
+}
+
+// The classic implicit heart (u²+v²-1)³ ≤ u²v³, scaled by `size` pixels per unit.
+Shape heart(double cx, double cy, double size) {
+    return [=](double x, double y) {
+        const double u = (x - cx) / size, v = (cy - y) / size;
+        const double q = u * u + v * v - 1.0;
+        return q * q * q <= u * u * v * v * v;
+    };
+}
+
+class Canvas {
+public:
+    Canvas(int width, int height)
+        : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, Transparent) {}
+
+    Canvas& paint(const Shape& shape, uint8_t colour) {
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x)
+                if (shape(x + 0.5, y + 0.5)) pixels_[static_cast<size_t>(y) * width_ + x] = colour;
+        return *this;
+    }
+
+    std::vector<uint8_t> toBmp() const { return tools::bmp4(width_, height_, pixels_, tools::vgaPalette()); }
+
+private:
+    int width_, height_;
+    std::vector<uint8_t> pixels_;
+};
+
+// 4x4 squares of 4x4 pixels, colour = 4 * row + column.
+Canvas paletteChart() {
+    Canvas c(16, 16);
+    for (int i = 0; i < 16; ++i) {
+        const double left = 4.0 * (i % 4), top = 4.0 * (i / 4);
+        c.paint([=](double x, double y) { return x >= left && x < left + 4 && y >= top && y < top + 4; },
+                static_cast<uint8_t>(i));
+    }
+    return c;
+}
+
+Canvas ball() {
+    Canvas c(23, 23);
+    return c.paint(ellipse(11.5, 11.5, 11.3, 11.3), Red)
+        .paint(ellipse(10.8, 10.8, 9.8, 9.8), LightRed)
+        .paint(ellipse(8.0, 7.5, 4.0, 3.2), LightMagenta)
+        .paint(ellipse(7.5, 7.0, 2.0, 1.6), White);
+}
+
+Canvas spaceship() {
+    Canvas c(100, 50);
+    return c.paint(polygon({{13, 18}, {13, 32}, {0, 25}}), Red)
+        .paint(polygon({{13, 21}, {13, 29}, {4, 25}}), Yellow)
+        .paint(polygon({{34, 19}, {58, 19}, {28, 2}, {20, 2}}), LightBlue)
+        .paint(polygon({{34, 31}, {58, 31}, {28, 48}, {20, 48}}), Blue)
+        .paint(polygon({{12, 20}, {18, 20}, {18, 30}, {12, 30}}), DarkGrey)
+        .paint(polygon({{18, 17}, {72, 17}, {98, 25}, {72, 33}, {18, 33}}), DarkGrey)
+        .paint(polygon({{18, 18}, {72, 18}, {95, 25}, {72, 32}, {18, 32}}), LightGrey)
+        .paint(polygon({{18, 18}, {72, 18}, {84, 21.7}, {18, 21.7}}), White)
+        .paint(polygon({{18, 29}, {81, 29}, {72, 32}, {18, 32}}), Red)
+        .paint(ellipse(66, 21.5, 10, 5), Cyan)
+        .paint(ellipse(66, 21, 8.5, 3.8), LightCyan)
+        .paint(ellipse(62, 19.5, 3, 1.2), White)
+        .paint(ellipse(30, 25.5, 2.2, 2.2), Brown)
+        .paint(ellipse(39, 25.5, 2.2, 2.2), Brown)
+        .paint(ellipse(48, 25.5, 2.2, 2.2), Brown);
+}
+
+Canvas loveHeart() {
+    Canvas c(32, 32);
+    return c.paint(heart(16, 17.3, 13.2), Red)
+        .paint(heart(16, 17.0, 11.6), LightRed)
+        .paint(ellipse(9.5, 9.5, 2.8, 2.0), LightMagenta)
+        .paint(ellipse(9.0, 9.0, 1.3, 0.9), White);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage : %s DOSSIER\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path outDir = argv[1];
+    const std::pair<const char*, Canvas (*)()> samples[] = {
+        {"PAL.BMP", paletteChart},
+        {"BALLE.BMP", ball},
+        {"VAISSEAU.BMP", spaceship},
+        {"COEUR.BMP", loveHeart},
+    };
+    std::error_code error;
+    std::filesystem::create_directories(outDir, error);
+    if (error) {
+        std::fprintf(stderr, "make_samples : impossible de créer le dossier %s (%s)\n", outDir.c_str(),
+                     error.message().c_str());
+        return 1;
+    }
+    try {
+        for (const auto& [name, draw] : samples) tools::writeFile(outDir / name, draw().toBmp());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "make_samples : %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
