@@ -2,6 +2,8 @@
 
 #include "runtime/basic_text.h"
 #include "runtime/keyboard.h"
+#include "screens/aide.h"
+#include "screens/chemin.h"
 
 void ViderClavier(Programme& p)
 {
@@ -20,13 +22,9 @@ void AttendTouche(Programme& p)
 void LitChoix(Programme& p)
 {
     AttendTouche(p);
-    if (codeTouche(p.touche) == rt::scan::F1) {
-        // The help pages come with their own change; until then F1 does nothing.
-    }
+    if (codeTouche(p.touche) == rt::scan::F1) MenuAide(p);  // the key that leaves the help counts below
     p.choix = rt::cint(rt::basicVal(p.touche));
-    if (p.choix == 5) {
-        // The working-directory entry comes with its own change; until then "5" gives 0.
-    }
+    if (p.choix == 5) ChangeChemin(p);
     if (p.choix < 1 || p.choix > 4) p.choix = 0;
 }
 

@@ -65,6 +65,7 @@ std::vector<ScriptKey> parseKeyScript(std::string_view utf8)
 {
     std::vector<ScriptKey> keys;
     bool ahead = false;
+    std::size_t aheadAt = 0;
     std::size_t pos = 0, character = 0;
     auto add = [&](std::string key, long times) {
         for (long i = 0; i < times; ++i) keys.push_back({key, ahead});
@@ -106,6 +107,7 @@ std::vector<ScriptKey> parseKeyScript(std::string_view utf8)
         if (key == "ahead") {
             if (times != 1) throw ScriptError(start, "{ahead} ne se répète pas");
             ahead = true;
+            aheadAt = start;
         } else if (key.starts_with("scan:") || key.starts_with("code:")) {
             const auto n = number(std::string_view(key).substr(5));
             if (!n || *n < 0 || *n > 255) throw ScriptError(start, "code incorrect dans {" + std::string(inside) + "} (0 à 255)");
@@ -116,7 +118,7 @@ std::vector<ScriptKey> parseKeyScript(std::string_view utf8)
             throw ScriptError(start, "touche inconnue {" + std::string(inside) + "}");
         }
     }
-    if (ahead) throw ScriptError(character, "{ahead} sans touche après lui");
+    if (ahead) throw ScriptError(aheadAt, "{ahead} sans touche après lui");
     return keys;
 }
 

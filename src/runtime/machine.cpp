@@ -57,6 +57,7 @@ void Machine::sleep(int seconds)
 std::string Machine::input(std::string_view prompt)
 {
     print(prompt, false);
+    if (text_.column() > kColumns) text_.lineEnd();  // the line starts where a character would go
     std::string line;
     const int startRow = text_.row(), startColumn = text_.column();
     for (;;) {
@@ -94,8 +95,10 @@ std::optional<std::uintmax_t> Machine::fileLength(std::string_view dosPath) cons
 
 void Machine::kill(std::string_view dosPath)
 {
+    // KILL deletes files only, never a folder.
+    const auto host = paths_.toHost(dosPath);
     std::error_code error;
-    if (!std::filesystem::remove(paths_.toHost(dosPath), error) || error)
+    if (!std::filesystem::is_regular_file(host, error) || !std::filesystem::remove(host, error) || error)
         throw ServiceFailure("Impossible de supprimer " + cp850ToUtf8(dosPath));
 }
 

@@ -125,7 +125,9 @@ TEST_F(FileList, AnExistingFileIsOpenedWithoutRegardToCaseAndTheListComesBack)
 
 TEST_F(FileList, AChosenBitmapTooShortForItsHeaderEndsWithAMessageNamingIt)
 {
-    tools::writeFile(dir.path() / "SPRITES" / "COURT.BMP", std::vector<std::uint8_t>(60, 0));
+    auto bytes = harness::bitmap4(4, 4);
+    bytes.resize(100);  // the colour table is cut short
+    tools::writeFile(dir.path() / "SPRITES" / "COURT.BMP", bytes);
     auto r = run(dir.path(), "2court{Enter}");
     EXPECT_EQ(r->status, 1);
     EXPECT_NE(r->errors.find("fin du fichier .\\SPRITES\\court.bmp"), std::string::npos) << r->errors;

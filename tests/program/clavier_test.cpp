@@ -36,12 +36,13 @@ TEST_F(MenuKeys, DigitsOneToFourLeadToTheFileList)
     }
 }
 
-TEST_F(MenuKeys, FiveGivesNoChoice)
+TEST_F(MenuKeys, FiveRunsTheDirectoryEntryThenGivesNoChoice)
 {
-    auto r = run(dir.path(), "5");
+    auto r = run(dir.path(), "5{Enter}");
     EXPECT_EQ(r->status, 3);
     EXPECT_EQ(r->programme.choix, 0);
-    EXPECT_EQ(r->host.pauses.size(), 1u);
+    EXPECT_EQ(r->host.pauses.size(), 1u) << "the menu is not drawn again";
+    EXPECT_EQ(r->row(29), "          Chemin = .\\SPRITES\\");
 }
 
 TEST_F(MenuKeys, EscOnTheMenuEndsTheProgram)

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The program's command line as a user meets it, on a copy of the sample folder.
+# $1: the sprite12 binary; $2: the folder that holds SPRITES/.
+set -u
+bin=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$2/SPRITES" "$work/"
+cd "$work"
+
+failures=0
+fail() { echo "ÉCHEC : $*"; failures=$((failures + 1)); }
+
+# expect STATUS DESCRIPTION -- ARGS...: runs sprite12 with ARGS, checks the exit status.
+expect() {
+  local want=$1 what=$2; shift 3
+  "$bin" "$@" >out.txt 2>err.txt </dev/null
+  local got=$?
+  [ "$got" -eq "$want" ] || fail "$what : code $got au lieu de $want ($(head -c 300 err.txt))"
+}
+
+expect 3 "touches épuisées au menu" -- --headless --keys '' --screenshot m.png --text-dump m.txt
+[ -s m.png ] || fail "pas de capture m.png"
+head -c 8 m.png | od -An -tx1 | grep -q '89 50 4e 47 0d 0a 1a 0a' || fail "m.png n'est pas un PNG"
+[ "$(wc -l < m.txt)" -eq 30 ] || fail "m.txt n'a pas 30 lignes"
+grep -q "M E N U   I M A G E S" m.txt || fail "le menu n'est pas dans m.txt"
+grep -q "(5) Changer de répertoire" m.txt || fail "le cinquième choix n'est pas dans m.txt"
+
+expect 0 "Échap au menu" -- --headless --keys '{Esc}'
+
+before=$(find SPRITES | sort)
+expect 3 "nom absent" -- --headless --keys '2nothing{Enter}' --text-dump a.txt
+head -n 1 a.txt | grep -qF ".\\SPRITES\\nothing.bmp n'existe pas !" || fail "pas de message « n'existe pas ! » : $(head -n 1 a.txt)"
+[ "$(find SPRITES | sort)" = "$before" ] || fail "un fichier a été créé dans SPRITES"
+
+expect 3 "nom vide" -- --headless --keys '2{Enter}' --text-dump e.txt
+grep -q "M E N U   I M A G E S" e.txt || fail "un nom vide ne ramène pas le menu"
+
+printf '2nothing{Enter}{Esc}\n' > keys.txt
+expect 0 "script dans un fichier" -- --headless --keys-file keys.txt
+
+expect 0 "aide" -- --help
+grep -q "Usage : sprite12" out.txt || fail "--help n'affiche pas l'aide en français"
+expect 0 "version" -- --version
+grep -qE '^sprite12 [0-9]+\.[0-9]+' out.txt || fail "--version : $(cat out.txt)"
+
+expect 2 "option inconnue" -- --inconnue
+expect 2 "script incorrect" -- --headless --keys 'ab{Nope}'
+grep -q "caractère 3" err.txt || fail "la position de la faute n'est pas donnée : $(cat err.txt)"
+expect 2 "--keys sans --headless" -- --keys 'x'
+expect 2 "--scale hors limites" -- --scale 0
+env -u DISPLAY -u WAYLAND_DISPLAY "$bin" >out.txt 2>err.txt </dev/null
+status=$?
+[ "$status" -eq 1 ] || fail "fenêtre sans affichage : code $status au lieu de 1"
+grep -q -- "--headless" err.txt || fail "sans affichage, le message ne propose pas --headless : $(cat err.txt)"
+
+if [ "$failures" -eq 0 ]; then echo "ligne de commande : tout est bon"; else exit 1; fi

@@ -1,0 +1,192 @@
+#include "runtime/key_script.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "runtime/failure.h"
+#include "runtime/headless_host.h"
+#include "runtime/keyboard.h"
+#include "runtime/machine.h"
+
+namespace {
+
+std::string ext(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
+
+std::vector<std::string> keysOf(std::string_view script)
+{
+    std::vector<std::string> keys;
+    for (const auto& key : rt::parseKeyScript(script)) keys.push_back(key.key);
+    return keys;
+}
+
+TEST(KeyScript, EachCharacterIsOneKeyInCp850)
+{
+    EXPECT_EQ(keysOf("aZ 1"), (std::vector<std::string>{"a", "Z", " ", "1"}));
+    EXPECT_EQ(keysOf("\xC3\xA9\xC3\xA0"), (std::vector<std::string>{"\x82", "\x85"}));  // "éà"
+    EXPECT_EQ(keysOf("{{x}}"), (std::vector<std::string>{"{", "x", "}"}));
+    EXPECT_TRUE(keysOf("").empty());
+}
+
+TEST(KeyScript, NamedKeys)
+{
+    const struct { const char* script; std::string key; } cases[] = {
+        {"{Enter}", "\r"}, {"{Esc}", "\x1B"}, {"{Backspace}", "\b"}, {"{Tab}", "\t"},
+        {"{Up}", ext(72)}, {"{Down}", ext(80)}, {"{Left}", ext(75)}, {"{Right}", ext(77)},
+        {"{Home}", ext(71)}, {"{End}", ext(79)}, {"{PgUp}", ext(73)}, {"{PgDn}", ext(81)},
+        {"{Ins}", ext(82)}, {"{Del}", ext(83)}, {"{Ctrl+Left}", ext(115)}, {"{Ctrl+Right}", ext(116)},
+        {"{enter}", "\r"}, {"{ESC}", "\x1B"},
+        {"{scan:71}", ext(71)}, {"{scan:0}", ext(0)}, {"{code:65}", "A"}, {"{code:0}", std::string(1, '\0')},
+        {"{code:255}", "\xFF"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(keysOf(c.script), std::vector<std::string>{c.key}) << c.script;
+    for (int f = 1; f <= 10; ++f) {
+        const std::string script = "{F" + std::to_string(f) + "}";
+        EXPECT_EQ(keysOf(script), std::vector<std::string>{ext(58 + f)}) << script;
+    }
+}
+
+TEST(KeyScript, CountsRepeatAKey)
+{
+    EXPECT_EQ(keysOf("{Right*3}"), (std::vector<std::string>(3, ext(77))));
+    EXPECT_EQ(keysOf("a{code:98*2}c"), (std::vector<std::string>{"a", "b", "b", "c"}));
+    EXPECT_EQ(keysOf("{Enter*1}"), (std::vector<std::string>{"\r"}));
+}
+
+TEST(KeyScript, AheadMarksTheNextKey)
+{
+    const std::vector<rt::ScriptKey> expected = {{"a", false}, {"b", true}, {"\r", true}, {"c", false}};
+    EXPECT_EQ(rt::parseKeyScript("a{ahead}b{Ahead}{Enter}c"), expected);
+}
+
+// The position a ScriptError gives, or 0 when the script parses.
+std::size_t faultPosition(std::string_view script)
+{
+    try {
+        rt::parseKeyScript(script);
+    } catch (const rt::ScriptError& error) {
+        return error.position;
+    }
+    return 0;
+}
+
+TEST(KeyScript, FaultsGiveTheirPosition)
+{
+    const struct { const char* script; std::size_t position; } cases[] = {
+        {"{Foo}", 1}, {"ab{Foo}", 3}, {"\xC3\xA9{Foo}", 2}, {"{}", 1}, {"{F11}", 1},  // unknown names
+        {"ab{Enter", 3}, {"{", 1},                                                   // unclosed
+        {"a}b", 2}, {"{Enter}}", 8},                                                 // lone "}"
+        {"{Enter*0}", 1}, {"x{Enter*}", 2}, {"{Enter*x}", 1}, {"{Enter*-2}", 1},     // bad counts
+        {"{scan:256}", 1}, {"{code:x}", 1}, {"{ahead*2}a", 1},
+        {"ab\xE2\x82\xAC", 3}, {"\xC3\xA9\xE2\x82\xAC", 2},                          // "€" is not in CP850
+        {"a\xFF", 2},                                                                // not UTF-8
+    };
+    for (const auto& c : cases) EXPECT_EQ(faultPosition(c.script), c.position) << c.script;
+}
+
+// Like every other fault inside braces, an {ahead} with no key after it is
+// shown where it stands.
+TEST(KeyScript, AheadWithNothingAfterItIsAFaultAtTheAhead)
+{
+    const struct { const char* script; std::size_t position; } cases[] = {
+        {"a{ahead}", 2}, {"{ahead}", 1}, {"{Enter}{ahead}", 8},
+    };
+    for (const auto& c : cases) EXPECT_EQ(faultPosition(c.script), c.position) << c.script;
+}
+
+TEST(Keyboard, TheBufferHolds15Keys)
+{
+    rt::Keyboard keyboard;
+    for (int i = 0; i < 16; ++i) keyboard.push(std::string(1, static_cast<char>('a' + i)));
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(keyboard.pop(), std::string(1, static_cast<char>('a' + i)));
+    EXPECT_TRUE(keyboard.empty());
+    EXPECT_EQ(keyboard.pop(), "");
+}
+
+// A machine on the headless host, fed by a key script.
+struct Scripted {
+    explicit Scripted(std::string_view script) : host(rt::parseKeyScript(script)) {}
+    rt::HeadlessHost host;
+    rt::Machine machine{host, std::filesystem::temp_directory_path()};
+};
+
+TEST(HeadlessHost, InkeyAlonePressesNoScriptedKey)
+{
+    Scripted run("ab");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(run.machine.inkey(), "");
+    EXPECT_EQ(run.host.keysLeft(), 2u);
+}
+
+TEST(HeadlessHost, AWaitForAKeyPressesTheNextOne)
+{
+    Scripted run("a{F1}");
+    EXPECT_EQ(run.machine.inkeyWaiting(), "a");
+    EXPECT_EQ(run.machine.inkey(), "");
+    EXPECT_EQ(run.machine.inkeyWaiting(), ext(59));
+    EXPECT_THROW(run.machine.inkeyWaiting(), rt::KeysExhausted);
+}
+
+TEST(HeadlessHost, KeysTypedAheadAreInTheBufferAtTheFirstLook)
+{
+    Scripted run("{ahead}x{ahead}yz");
+    EXPECT_EQ(run.machine.inkey(), "x");
+    EXPECT_EQ(run.machine.inkey(), "y");
+    EXPECT_EQ(run.machine.inkey(), "");
+    EXPECT_EQ(run.machine.inkeyWaiting(), "z");
+}
+
+TEST(HeadlessHost, AKeyTypedAheadFollowsTheKeyBeforeIt)
+{
+    Scripted run("a{ahead}b");
+    EXPECT_EQ(run.machine.inkey(), "");
+    EXPECT_EQ(run.machine.inkeyWaiting(), "a");
+    EXPECT_EQ(run.host.keysLeft(), 0u);
+    EXPECT_EQ(run.machine.inkey(), "b");
+}
+
+TEST(HeadlessHost, SleepRunsOnTheVirtualClockWithoutPressingAKey)
+{
+    Scripted run("a");
+    run.machine.sleep(3);
+    EXPECT_EQ(run.host.clock(), 3);
+    run.machine.sleep(2);
+    EXPECT_EQ(run.host.clock(), 5);
+    EXPECT_EQ(run.host.keysLeft(), 1u);
+    EXPECT_EQ(run.machine.inkey(), "");
+    Scripted empty("");
+    EXPECT_NO_THROW(empty.machine.sleep(4));
+}
+
+TEST(HeadlessHost, AKeyInTheBufferEndsSleepAndStaysToBeRead)
+{
+    Scripted run("{ahead}kz");
+    run.machine.sleep(4);
+    EXPECT_EQ(run.host.clock(), 0);
+    EXPECT_EQ(run.machine.inkey(), "k");
+    EXPECT_EQ(run.host.keysLeft(), 1u);
+}
+
+TEST(HeadlessHost, SleepZeroWaitsForAKeyThatStaysToBeRead)
+{
+    Scripted run("ab");
+    run.machine.sleep(0);
+    EXPECT_EQ(run.host.keysLeft(), 1u);
+    EXPECT_EQ(run.machine.inkey(), "a");
+    run.machine.sleep(0);
+    EXPECT_EQ(run.machine.inkey(), "b");
+    EXPECT_THROW(run.machine.sleep(0), rt::KeysExhausted);
+}
+
+TEST(HeadlessHost, InputTakesKeysTypedAheadAndPressesTheRest)
+{
+    Scripted run("{ahead}o{ahead}kx{Enter}");
+    EXPECT_EQ(run.machine.input(""), "okx");
+    EXPECT_EQ(run.host.keysLeft(), 0u);
+
+    Scripted short_("ab");
+    EXPECT_THROW(short_.machine.input("? "), rt::KeysExhausted);
+}
+
+}  // namespace

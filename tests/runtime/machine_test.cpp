@@ -1,0 +1,288 @@
+#include "runtime/machine.h"
+
+#include <png.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runtime/dumps.h"
+#include "runtime/failure.h"
+#include "runtime/headless_host.h"
+#include "runtime/key_script.h"
+#include "temp_folder.h"
+
+namespace {
+
+// A machine on the headless host, its disk a folder of its own.
+struct Scripted {
+    explicit Scripted(std::string_view script = "") : host(rt::parseKeyScript(script)) { machine.screen12(); }
+    TempFolder folder;
+    rt::HeadlessHost host;
+    rt::Machine machine{host, folder.path()};
+};
+
+bool cellIsBlank(const rt::Screen& screen, int row, int column)
+{
+    for (int dy = 0; dy < 16; ++dy)
+        for (int dx = 0; dx < 8; ++dx)
+            if (screen.at(8 * (column - 1) + dx, 16 * (row - 1) + dy) != 0) return false;
+    return true;
+}
+
+TEST(MachineInput, LineEditing)
+{
+    const struct { const char* script; std::string line; } cases[] = {
+        {"abc{Enter}", "abc"},
+        {"abc{Backspace}d{Enter}", "abd"},
+        {"ab{Backspace}{Backspace}{Backspace}c{Enter}", "c"},
+        {"{Backspace}a{Enter}", "a"},
+        {"abc{Esc}xy{Enter}", "xy"},
+        {"abc{Esc}{Enter}", ""},
+        {"a{Left}{F1}{Del}{Up}b{Enter}", "ab"},
+        {"\xC3\xA9t\xC3\xA9{Enter}", "\x82t\x82"},
+        {"{Enter}", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        Scripted run(c.script);
+        run.machine.locate(5, 3);
+        EXPECT_EQ(run.machine.input("> "), c.line);
+        const std::string shown = "> " + c.line;
+        EXPECT_EQ(run.machine.text().cells(5), "  " + shown + std::string(78 - shown.size(), ' '));
+        // What was erased is gone from the picture too.
+        for (int column = 3 + static_cast<int>(shown.size()); column <= 12; ++column)
+            EXPECT_TRUE(cellIsBlank(run.machine.screen(), 5, column)) << "column " << column;
+        EXPECT_EQ(run.machine.text().row(), 6);
+        EXPECT_EQ(run.machine.text().column(), 1);
+    }
+}
+
+TEST(MachineInput, APromptThatFillsTheRowStillLetsTheUserTypeAndErase)
+{
+    for (const char* script : {"ab{Backspace}c{Enter}", "zz{Esc}ac{Enter}"}) {
+        SCOPED_TRACE(script);
+        Scripted run(script);
+        run.machine.locate(10, 1);
+        std::string line;
+        EXPECT_NO_THROW(line = run.machine.input(std::string(80, '?')));
+        EXPECT_EQ(line, "ac");
+    }
+}
+
+TEST(MachineInterrupt10, SetsAColourRegisterFromDhChCl)
+{
+    const auto regsFor = [](int index, int red, int green, int blue) {
+        return rt::Regs{0x1010, static_cast<std::int16_t>(index), static_cast<std::int16_t>(64 * green + blue / 4),
+                        static_cast<std::int16_t>(64 * red)};
+    };
+    const struct { rt::Regs regs; int index; rt::Rgb6 colour; } cases[] = {
+        {regsFor(3, 50, 100, 200), 3, {12, 25, 50}},
+        {regsFor(4, 0, 7, 8), 4, {0, 1, 2}},
+        {regsFor(15, 255, 255, 255), 15, {63, 63, 63}},
+        {regsFor(0, 255, 0, 0), 0, {63, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        Scripted run;
+        rt::Palette expected = rt::standardPalette();
+        expected[c.index] = c.colour;
+        run.machine.interrupt10(c.regs);
+        EXPECT_EQ(run.machine.screen().palette(), expected);
+    }
+}
+
+TEST(MachineInterrupt10, OtherFunctionsAndRegistersChangeNothing)
+{
+    const rt::Regs cases[] = {
+        {0x1000, 3, 0x3F3F, 0x3F00}, {0x1012, 3, 0x3F3F, 0x3F00}, {0x0010, 3, 0x3F3F, 0x3F00},
+        {0x1010, 16, 0x3F3F, 0x3F00}, {0x1010, -1, 0x3F3F, 0x3F00}, {0x1010, 0x0103, 0x3F3F, 0x3F00},
+    };
+    for (const auto& regs : cases) {
+        Scripted run;
+        const std::uint64_t version = run.machine.screen().version();
+        run.machine.interrupt10(regs);
+        EXPECT_EQ(run.machine.screen().palette(), rt::standardPalette()) << regs.ax << " " << regs.bx;
+        EXPECT_EQ(run.machine.screen().version(), version);
+    }
+}
+
+class MachineDisk : public ::testing::Test {
+protected:
+    void SetUp() override { run.folder.write("Data/Sprite.bin", std::string("\x34\x12" "ABC\xFF\xFF", 7)); }
+    // The failure the call ends in, or "" when it does not fail.
+    template <typename F> static std::string failureOf(F call)
+    {
+        try {
+            call();
+        } catch (const rt::ServiceFailure& failure) {
+            return failure.what();
+        }
+        return "";
+    }
+    Scripted run;
+};
+
+TEST_F(MachineDisk, File1ReadsBytesAndWords)
+{
+    run.machine.open(".\\DATA\\sprite.BIN");
+    rt::File1& file = run.machine.file1();
+    EXPECT_EQ(file.length(), 7);
+    EXPECT_EQ(file.position(), 0);
+    EXPECT_EQ(file.readWord(), 0x1234);
+    EXPECT_EQ(file.read(3), "ABC");
+    EXPECT_EQ(file.position(), 5);
+    EXPECT_EQ(file.readWord(), -1);
+    EXPECT_EQ(file.position(), 7);
+    EXPECT_EQ(file.read(0), "");
+}
+
+TEST_F(MachineDisk, ReadingPastTheEndFailsNamingTheFile)
+{
+    const struct { long before; bool word; long count; } cases[] = {{7, false, 1}, {6, true, 0}, {0, false, 8}, {0, false, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.before) + (c.word ? " then a word" : " then " + std::to_string(c.count)));
+        run.machine.open(".\\DATA\\sprite.BIN");
+        run.machine.file1().read(c.before);
+        const std::string message = failureOf([&] { c.word ? (void)run.machine.file1().readWord() : (void)run.machine.file1().read(c.count); });
+        EXPECT_NE(message.find(".\\DATA\\sprite.BIN"), std::string::npos) << message;
+        run.machine.file1().close();
+    }
+}
+
+TEST_F(MachineDisk, OpeningWhatIsNoFileFailsNamingItAndCreatesNothing)
+{
+    const auto before = run.folder.entries();
+    for (const char* path : {".\\DATA\\ABSENT.BIN", ".\\NOWHERE\\X.BIN", ".\\DATA"}) {
+        const std::string message = failureOf([&] { run.machine.open(path); });
+        EXPECT_NE(message.find(path), std::string::npos) << path << ": " << message;
+        EXPECT_FALSE(run.machine.file1().isOpen()) << path;
+    }
+    EXPECT_EQ(run.folder.entries(), before);
+}
+
+TEST_F(MachineDisk, FileLengthLooksWithoutCreating)
+{
+    const auto before = run.folder.entries();
+    const struct { const char* path; std::optional<std::uintmax_t> length; } cases[] = {
+        {".\\data\\SPRITE.BIN", 7}, {".\\DATA", std::nullopt}, {".\\DATA\\ABSENT.BIN", std::nullopt},
+        {".\\NOWHERE\\X.BIN", std::nullopt}, {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(run.machine.fileLength(c.path), c.length) << c.path;
+    EXPECT_EQ(run.folder.entries(), before);
+}
+
+struct Png {
+    png_uint_32 width = 0, height = 0;
+    int bitDepth = 0, colourType = 0;
+    std::vector<png_color> palette;
+    std::vector<std::uint8_t> pixels;
+};
+
+Png readPng(const std::filesystem::path& file)
+{
+    Png out;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), std::fclose);
+    if (!in) throw std::runtime_error("cannot open " + file.string());
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        throw std::runtime_error("bad PNG " + file.string());
+    }
+    png_init_io(png, in.get());
+    png_read_info(png, info);
+    int interlace = 0, compression = 0, filter = 0;
+    png_get_IHDR(png, info, &out.width, &out.height, &out.bitDepth, &out.colourType, &interlace, &compression, &filter);
+    png_colorp colours = nullptr;
+    int count = 0;
+    if (png_get_PLTE(png, info, &colours, &count)) out.palette.assign(colours, colours + count);
+    const std::size_t rowBytes = png_get_rowbytes(png, info);
+    out.pixels.resize(rowBytes * out.height);
+    for (png_uint_32 y = 0; y < out.height; ++y) png_read_row(png, out.pixels.data() + y * rowBytes, nullptr);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return out;
+}
+
+TEST(MachineDumps, ScreenshotIsAnIndexedPngOfThePicture)
+{
+    Scripted run;
+    for (int y = 0; y < rt::kHeight; ++y)
+        for (int x = 0; x < rt::kWidth; ++x) run.machine.pset(x, y, (7 * x + 3 * y) % 16);
+    run.machine.interrupt10({0x1010, 3, 64 * 100 + 200 / 4, 64 * 50});  // levels 12, 25, 50
+    const auto file = run.folder.path() / "capture.png";
+
+    rt::writeScreenshot(file, run.machine.screen());
+
+    const Png png = readPng(file);
+    EXPECT_EQ(png.width, 640u);
+    EXPECT_EQ(png.height, 480u);
+    EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_PALETTE);
+    EXPECT_EQ(png.bitDepth, 8);
+    ASSERT_EQ(png.palette.size(), 16u);
+    const auto to8 = [](int v) { return (v << 2) | (v >> 4); };
+    for (int i = 0; i < 16; ++i) {
+        const rt::Rgb6 c = run.machine.screen().palette()[i];
+        EXPECT_EQ(png.palette[i].red, to8(c.r)) << i;
+        EXPECT_EQ(png.palette[i].green, to8(c.g)) << i;
+        EXPECT_EQ(png.palette[i].blue, to8(c.b)) << i;
+    }
+    EXPECT_EQ(png.palette[3].red, 48);
+    EXPECT_EQ(png.palette[3].green, 101);
+    EXPECT_EQ(png.palette[3].blue, 203);
+    EXPECT_EQ(png.palette[15].red, 255);
+    EXPECT_EQ(png.palette[8].green, 85);
+    ASSERT_EQ(png.pixels.size(), 640u * 480u);
+    EXPECT_TRUE(std::equal(png.pixels.begin(), png.pixels.end(), run.machine.screen().pixels().begin()));
+}
+
+TEST(MachineDumps, ScreenshotThatCannotBeWrittenThrows)
+{
+    Scripted run;
+    EXPECT_THROW(rt::writeScreenshot(run.folder.path() / "absent" / "capture.png", run.machine.screen()), std::runtime_error);
+}
+
+std::vector<std::string> linesOf(const std::string& dump)
+{
+    std::vector<std::string> lines;
+    std::istringstream split(dump);
+    for (std::string line; std::getline(split, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(MachineDumps, TextDumpHoldsTheLastCharactersOfEachRowInUtf8)
+{
+    Scripted run;
+    run.machine.print("Op\x82ration termin\x82""e   ", true);
+    run.machine.locate(3, 5);
+    run.machine.print("ab \xDB", false);
+
+    std::vector<std::string> expected(30);
+    expected[0] = "Op\xC3\xA9ration termin\xC3\xA9""e";
+    expected[2] = "    ab \xE2\x96\x88";
+    const std::string dump = rt::textDump(run.machine.text());
+    EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 30);
+    EXPECT_EQ(linesOf(dump), expected);
+
+    run.machine.locate(30, 79);
+    run.machine.print("xyz", false);  // wraps on row 30: everything moves up a row
+    expected.erase(expected.begin());
+    expected[28] = std::string(78, ' ') + "xy";
+    expected.push_back("z");
+    EXPECT_EQ(linesOf(rt::textDump(run.machine.text())), expected);
+
+    const auto file = run.folder.path() / "ecran.txt";
+    rt::writeTextDump(file, run.machine.text());
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), rt::textDump(run.machine.text()));
+}
+
+}  // namespace
