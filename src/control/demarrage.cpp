@@ -1,8 +1,11 @@
 #include "control/demarrage.h"
 
 #include "control/clavier.h"
+#include "images/affiche_bmp.h"
+#include "images/affiche_spt.h"
 #include "images/choix_fichier.h"
 #include "images/palette_bmp.h"
+#include "images/pixels_bmp.h"
 #include "screens/menu.h"
 
 void Demarrage(Programme& p)
@@ -15,18 +18,6 @@ void Demarrage(Programme& p)
     p.machine.screen12();
     ChargePalette(p);
 }
-
-namespace {
-
-// The viewers come with their own changes; until then the file selected is
-// handed back and the file list shown again.
-void Affiche(Programme& p)
-{
-    if (p.choix != 1) LitEnteteBmp(p);
-    p.machine.file1().close();
-}
-
-}  // namespace
 
 void BouclePrincipale(Programme& p)
 {
@@ -44,7 +35,15 @@ void BouclePrincipale(Programme& p)
                 p.etat = 0;
                 break;
             }
-            Affiche(p);
+            if (p.choix == 1) {
+                AfficheSpt(p);
+            } else {
+                LitEnteteBmp(p);
+                if (BmpAffichable(p)) {
+                    LitPixels(p);
+                    AfficheBmp(p);
+                }
+            }
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/machine.h"
+#include "runtime/screen.h"
 
 struct Programme {
     explicit Programme(rt::Machine& m) : machine(m) {}
@@ -26,4 +27,8 @@ struct Programme {
 
     rt::IntArray sprite, image;
     rt::Regs regs;
+
+    // The picture as it stood when Enter confirmed it in the bitmap viewer: the
+    // sprite and the mask are taken from it, never from text printed afterwards.
+    rt::Screen imageValidee;
 };

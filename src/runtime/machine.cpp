@@ -6,6 +6,7 @@
 #include "runtime/cp850.h"
 #include "runtime/dir_command.h"
 #include "runtime/failure.h"
+#include "runtime/safe_write.h"
 
 namespace rt {
 
@@ -100,6 +101,18 @@ void Machine::kill(std::string_view dosPath)
     std::error_code error;
     if (!std::filesystem::is_regular_file(host, error) || !std::filesystem::remove(host, error) || error)
         throw ServiceFailure("Impossible de supprimer " + cp850ToUtf8(dosPath));
+}
+
+void Machine::writeWords(std::string_view dosPath, const IntArray& array, long count)
+{
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(count) * 2);
+    for (long i = 0; i < count; ++i) {
+        const auto word = static_cast<std::uint16_t>(array.wordOr0(static_cast<std::size_t>(i)));
+        bytes += static_cast<char>(word & 0xFF);
+        bytes += static_cast<char>(word >> 8);
+    }
+    writeWholeFile(paths_.toHost(dosPath), bytes);
 }
 
 void Machine::shell(std::string_view commandLine)

@@ -72,6 +72,9 @@ public:
     std::optional<std::uintmax_t> fileLength(std::string_view dosPath) const;
     // KILL
     void kill(std::string_view dosPath);
+    // Elements 0 to count-1 of `array` as 16-bit words, low byte first: the whole
+    // file, written safely (see safe_write.h). Throws WriteFailure on failure.
+    void writeWords(std::string_view dosPath, const IntArray& array, long count);
     // SHELL: only "dir PATH /w" is known; its output is printed from the text position on.
     void shell(std::string_view commandLine);
     const DosPaths& paths() const { return paths_; }

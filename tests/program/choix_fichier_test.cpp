@@ -13,7 +13,7 @@ protected:
     {
         harness::writeStandardFolder(dir.path());
         tools::writeFile(dir.path() / "SPRITES" / "BALLE.BMP", harness::bitmap4(23, 23));
-        tools::writeFile(dir.path() / "SPRITES" / "balle.msk", std::vector<std::uint8_t>(10, 0));
+        tools::writeFile(dir.path() / "SPRITES" / "balle.msk", {1, 0, 1, 0, 0x80, 0});  // a 1x1 sprite
         tools::writeFile(dir.path() / "SPRITES" / "VIDE.BMP", {});
     }
     harness::TempDir dir;
@@ -108,14 +108,12 @@ TEST_F(FileList, BitmapChoicesAlsoNameTheSpriteAndTheMask)
     EXPECT_EQ(sprites->programme.fichierSpt, "");
 }
 
-TEST_F(FileList, AnExistingFileIsOpenedWithoutRegardToCaseAndTheListComesBack)
+TEST_F(FileList, AnExistingFileIsOpenedWithoutRegardToCaseForItsViewer)
 {
-    // The mask file is found through the case-blind path mapping; the bitmap
-    // header of BALLE.BMP is read (its colours loaded) before the list returns.
     auto mask = run(dir.path(), "1balle.msk{Enter}");
     EXPECT_EQ(mask->programme.etat, 1);
     EXPECT_EQ(mask->programme.fichierChoisi, 1);
-    EXPECT_EQ(mask->row(1), "...................... Afficher des SPRITES 16 couleurs .......................");
+    EXPECT_EQ(mask->row(2), "Sprite : .\\SPRITES\\balle.msk");
 
     auto bitmap = run(dir.path(), "2BaLLe{Enter}");
     EXPECT_EQ(bitmap->programme.largeur, 23);

@@ -169,8 +169,8 @@ TEST(ReferencePalette, TheMenuKeepsThePaletteOfTheLastBitmapRead)
     own[1] = {0, 200, 0};
     own[15] = {40, 40, 40};
     tools::writeFile(dir.path() / "SPRITES" / "VERT.BMP", harness::bitmap4(8, 8, own));
-    // A bitmap read, then an empty name back to the menu.
-    auto r = run(dir.path(), "2vert{Enter}{Enter}");
+    // A bitmap shown and confirmed, a key, then an empty name back to the menu.
+    auto r = run(dir.path(), "2vert{Enter}{Enter}x{Enter}");
     ASSERT_EQ(r->status, 3) << r->errors;
     EXPECT_EQ(r->host.pauses.size(), 2u);
     EXPECT_EQ(palette(*r)[1], (rt::Rgb6{0, 50, 0}));

@@ -1,0 +1,149 @@
+#include "images/affiche_bmp.h"
+
+#include "control/clavier.h"
+#include "images/donnees.h"
+#include "images/export.h"
+#include "runtime/cp850.h"
+#include "runtime/keyboard.h"
+
+namespace {
+
+// The viewer keeps its counters and sizes in single-precision reals.
+struct Vue {
+    float largeurVue;
+    float hauteurVue;
+};
+
+constexpr int kRangLargeur = 27, kRangHauteur = 29, kColonneValeur = 77;
+
+void CadreLargeur(rt::Machine& m, int couleur) { m.box(538, 413, 636, 434, couleur); }
+void CadreHauteur(rt::Machine& m, int couleur) { m.box(538, 445, 636, 466, couleur); }
+
+// Draws the bytes two pixels each, rows of INT(largeurVue/2)+1 bytes from the
+// bottom row up, pass after pass, until the bytes run out.
+void Dessine(Programme& p, const Vue& vue)
+{
+    rt::Machine& m = p.machine;
+    const float taille = p.taille;
+    float indexOctet = 0;
+    for (;;) {
+        for (float y = vue.hauteurVue; y >= 0; --y) {
+            const float borne = vue.largeurVue;
+            for (float x = 0; x <= borne; x += 2) {
+                ++indexOctet;
+                if (indexOctet > taille) return;
+                const long v = p.image[static_cast<int>(indexOctet)];
+                m.pset(static_cast<int>(x) + 1, static_cast<int>(y), static_cast<int>(v % p.nbCouleurs));
+                m.pset(static_cast<int>(x), static_cast<int>(y), static_cast<int>((v / p.nbCouleurs) % p.nbCouleurs));
+            }
+        }
+    }
+}
+
+// One key; false once Enter has confirmed the picture.
+bool Regle(Programme& p, Vue& vue)
+{
+    rt::Machine& m = p.machine;
+    ViderClavier(p);
+    AttendTouche(p);
+    switch (codeTouche(p.touche)) {
+    case rt::code::Enter:
+        p.etat = -1;
+        break;
+    case rt::scan::F1:
+        AideReglages(p);
+        break;
+    case rt::scan::Up:
+        p.etat = 1;
+        CadreHauteur(m, 0);
+        CadreLargeur(m, 5);
+        break;
+    case rt::scan::Down:
+        p.etat = 0;
+        CadreHauteur(m, 5);
+        CadreLargeur(m, 0);
+        break;
+    case rt::scan::Right:
+        if (p.etat == 0) {
+            ++vue.hauteurVue;
+            m.locate(kRangHauteur, kColonneValeur);
+            m.printUsing3(static_cast<long>(vue.hauteurVue), false);
+        } else {
+            ++vue.largeurVue;
+            m.locate(kRangLargeur, kColonneValeur);
+            m.printUsing3(static_cast<long>(vue.largeurVue), true);
+        }
+        break;
+    case rt::scan::Left:
+        // A value of 0 goes no lower: every row must take at least one byte,
+        // or the drawing would never end.
+        if (p.etat == 0 && vue.hauteurVue > 0) {
+            --vue.hauteurVue;
+            m.fillBox(0, 0, static_cast<int>(vue.largeurVue), static_cast<int>(vue.hauteurVue) + 1, 0);
+            m.locate(kRangHauteur, kColonneValeur);
+            m.printUsing3(static_cast<long>(vue.hauteurVue), false);
+        } else if (p.etat != 0 && vue.largeurVue > 0) {
+            --vue.largeurVue;
+            m.fillBox(0, 0, static_cast<int>(vue.largeurVue) + 2, static_cast<int>(vue.hauteurVue), 0);
+            m.locate(kRangLargeur, kColonneValeur);
+            m.printUsing3(static_cast<long>(vue.largeurVue), true);
+        }
+        break;
+    default:
+        break;
+    }
+    return p.etat != -1;
+}
+
+}  // namespace
+
+void AfficheBmp(Programme& p)
+{
+    rt::Machine& m = p.machine;
+    m.cls();
+    m.fillBox(540, 415, 639, 479, 0);
+    Vue vue{static_cast<float>(p.largeur), static_cast<float>(static_cast<std::int16_t>(p.hauteur - 1))};
+    m.locate(kRangLargeur, 69);
+    m.print("Largeur ", true);
+    m.locate(kRangHauteur, 69);
+    m.print("Hauteur ", false);
+    m.locate(kRangHauteur, 1);
+    m.print("<F1> Aide", false);
+    m.locate(kRangLargeur, 64);
+    m.printUsing3(static_cast<long>(vue.largeurVue), true);
+    m.locate(kRangHauteur, 64);
+    m.printUsing3(static_cast<long>(vue.hauteurVue), false);
+    m.locate(kRangLargeur, kColonneValeur);
+    m.printUsing3(static_cast<long>(vue.largeurVue), true);
+    m.locate(kRangHauteur, kColonneValeur);
+    m.printUsing3(static_cast<long>(vue.hauteurVue), false);
+    CadreLargeur(m, 5);
+
+    do {
+        Dessine(p, vue);
+    } while (Regle(p, vue));
+
+    p.imageValidee = m.screen();
+    m.locate(RangDonnees(p.hauteur), 1);
+    m.print("Fichier :", false);
+    m.print(p.fichier, true);
+    LignesDimensions(p);
+    if (p.choix == 2) {
+        AttendTouche(p);
+        ViderClavier(p);
+    } else {
+        m.sleep(1);
+    }
+    if (p.choix > 2) SauveSprite(p);
+}
+
+void AideReglages(Programme& p)
+{
+    rt::Machine& m = p.machine;
+    m.locate(27, 1);
+    m.print("  Si l'image  affichée  n'est pas nette,"_dos, true);
+    m.locate(28, 1);
+    m.print("modifier ses paramètres avec les flèches"_dos, true);
+    m.locate(29, 1);
+    m.print("du clavier.            <ENTRER> quand OK", false);
+}

@@ -1,0 +1,39 @@
+#include "images/affiche_spt.h"
+
+#include "control/clavier.h"
+#include "images/donnees.h"
+#include "images/refus.h"
+#include "runtime/screen.h"
+
+void AfficheSpt(Programme& p)
+{
+    rt::Machine& m = p.machine;
+    rt::File1& f = m.file1();
+    // Every whole word of the file; a last odd byte is no word.
+    const long longueur = f.length();
+    if (longueur < 4) {
+        RefuseFichier(p, p.fichier, std::to_string(longueur) + " octet(s) : trop court pour un sprite (4 au moins)");
+        return;
+    }
+    const long dernier = longueur / 2 - 1;
+    p.sprite.redim(static_cast<int>(dernier));
+    for (int i = 0; i <= dernier; ++i) p.sprite[i] = f.readWord();
+    f.close();
+
+    const int largeur = p.sprite[0], hauteur = p.sprite[1];
+    if (largeur <= 0 || hauteur <= 0 || largeur > rt::kWidth || hauteur > rt::kHeight) {
+        RefuseFichier(p, p.fichier, "sprite de " + Decimal(largeur) + "x" + Decimal(hauteur) +
+                                        " : il faut de 1x1 à 640x480");
+        return;
+    }
+    p.taille = static_cast<std::int16_t>(dernier);
+
+    m.cls();
+    m.put(0, 0, p.sprite, rt::PutMode::Pset);
+    m.locate(RangDonnees(hauteur), 1);
+    m.print("Sprite : " + p.fichier, true);
+    m.print(Decimal(largeur) + "x" + Decimal(hauteur), true);
+    m.print(Decimal(longueur) + " octets (soit tableau SPRITE mini = " + Decimal(dernier) + ")", true);
+    AttendTouche(p);
+    ViderClavier(p);
+}

@@ -1,0 +1,82 @@
+#include "images/export.h"
+
+#include "control/clavier.h"
+#include "images/donnees.h"
+#include "images/refus.h"
+#include "runtime/cp850.h"
+#include "runtime/image_array.h"
+#include "runtime/safe_write.h"
+
+namespace {
+
+// Captures the rectangle of the header's size from `ecran` into `sprite`, sized
+// for its complete image array whatever the bitmap's byte count.
+void Capture(Programme& p, const rt::Screen& ecran)
+{
+    p.sprite.redim(static_cast<int>(rt::imageArrayWords(p.largeur, p.hauteur)) - 1);
+    rt::getImage(ecran, 0, 0, p.largeur - 1, p.hauteur - 1, p.sprite);
+}
+
+// Writes the complete image array held in `sprite`; false (after telling the
+// user) when the file could not be written.
+bool Ecrit(Programme& p, const std::string& fichier)
+{
+    try {
+        p.machine.writeWords(fichier, p.sprite, rt::imageArrayWords(p.largeur, p.hauteur));
+        return true;
+    } catch (const rt::WriteFailure& echec) {
+        RefuseFichier(p, fichier, std::string("écriture impossible : ") + echec.what() +
+                                      " (un fichier déjà là est resté intact)");
+        return false;
+    }
+}
+
+}  // namespace
+
+Position PositionCopie(int largeur, int hauteur)
+{
+    if (largeur > 319 && hauteur < 239) return {0, hauteur + 1};
+    if (largeur > 319) return {0, 0};
+    if (largeur <= 318 && hauteur > 239) return {largeur + 1, 0};
+    if (largeur == 319 && hauteur > 239) return {0, 0};
+    return {largeur + 1, 0};
+}
+
+void SauveSprite(Programme& p)
+{
+    rt::Machine& m = p.machine;
+    m.locate(21, 23);
+    m.print(" Transformation BMP-SPT en cours ", true);
+    Capture(p, p.imageValidee);
+    if (!Ecrit(p, p.fichierSpt)) return;
+    const Position copie = PositionCopie(p.largeur, p.hauteur);
+    m.put(copie.x, copie.y, p.sprite, rt::PutMode::Pset);
+    if (p.choix == 4 && !SauveMasque(p)) return;
+    m.locate(23, 20);
+    m.print("     ***  Opération terminée  ***              "_dos, true);
+    AttendTouche(p);
+    ViderClavier(p);
+}
+
+bool SauveMasque(Programme& p)
+{
+    rt::Machine& m = p.machine;
+    const int rang = RangDonnees(p.hauteur);
+    m.locate(rang, 1);
+    m.print("Affichage du masque ", false);
+    m.print(p.fichierMsk, false);
+    m.print(std::string(5, ' '), false);
+    m.print("", false);
+    m.print("", true);
+    LignesDimensions(p);
+    // The mask of the confirmed picture, whatever text stands on it now.
+    for (std::int16_t x = 0; x <= p.largeur - 1; ++x)
+        for (std::int16_t y = 0; y <= p.hauteur - 1; ++y)
+            m.pset(x, y, p.imageValidee.at(x, y) == 0 ? 15 : 0);
+    m.get(0, 0, p.largeur - 1, p.hauteur - 1, p.sprite);
+    if (!Ecrit(p, p.fichierMsk)) return false;
+    m.put(0, 0, p.sprite, rt::PutMode::Pset);
+    m.locate(rang, 1);
+    m.print("Fichier " + p.fichierMsk + " Sauvegardé          "_dos, true);
+    return true;
+}
