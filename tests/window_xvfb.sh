@@ -79,7 +79,10 @@ if [ "${1:-}" = --inside ]; then
   timeout 30 "$bin" --scale 1 --screenshot "$out/window.png" >"$out/window.err" 2>&1 &
   run=$!
   wid=$(timeout 10 xdotool search --sync --onlyvisible --name sprite12 | head -n 1)
-  [ -n "$wid" ] || { kill "$run" 2>/dev/null; fail "la fenêtre sprite12 n'est pas apparue ($(head -c 300 "$out/window.err"))"; }
+  if [ -z "$wid" ]; then
+    kill "$run" 2>/dev/null
+    fail "la fenêtre sprite12 n'est pas apparue ($(head -c 300 "$out/window.err"))"
+  fi
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   [ "$WIDTH"x"$HEIGHT" = 640x480 ] || { kill "$run" 2>/dev/null; fail "fenêtre de ${WIDTH}x$HEIGHT avec --scale 1"; }
   # The pointer would be drawn over the window's pixels.
@@ -98,7 +101,10 @@ if [ "${1:-}" = --inside ]; then
       cp "$out/Xvfb_screen0" "$out/shown.xwd"
       same_pixels "$out/headless.png" "$out/shown.xwd" "$X" "$Y" >"$out/pixels.err" 2>&1 && break
     done
-    [ -s "$out/pixels.err" ] && { kill "$run" 2>/dev/null; fail "la fenêtre ne montre pas l'image du passage sans fenêtre : $(cat "$out/pixels.err")"; }
+    if [ -s "$out/pixels.err" ]; then
+      kill "$run" 2>/dev/null
+      fail "la fenêtre ne montre pas l'image du passage sans fenêtre : $(cat "$out/pixels.err")"
+    fi
   else
     echo "python3 absent : les pixels de la fenêtre ne sont pas vérifiés"
   fi

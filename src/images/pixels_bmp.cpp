@@ -12,10 +12,12 @@ bool BmpAffichable(Programme& p)
 {
     const std::string format = Decimal(p.largeur) + "x" + Decimal(p.hauteur);
     const long octets = p.machine.file1().length() - p.machine.file1().position();
-    if (p.largeur <= 0 || p.hauteur <= 0) {
-        RefuseFichier(p, p.fichier,
-                      "image de " + format + " : la largeur et la hauteur doivent valoir 1 ou plus"
-                      + (p.hauteur < 0 ? " (image enregistrée de haut en bas)" : ""));
+    if (p.hauteur < 0) {
+        RefuseFichier(p, p.fichier, "image enregistrée de haut en bas (" + format + ") : non prise en charge");
+        return false;
+    }
+    if (p.largeur <= 0 || p.hauteur == 0) {
+        RefuseFichier(p, p.fichier, "image de " + format + " : la largeur et la hauteur doivent valoir au moins 1");
         return false;
     }
     if (p.largeur > rt::kWidth || p.hauteur > rt::kHeight) {

@@ -67,8 +67,18 @@ int fittingScale()
     return std::max(1, std::min(usable.w / kWidth, usable.h / kHeight));
 }
 
+// Without a display SDL falls back on a driver that shows nothing, unless asked
+// for it: the program would then wait for keys nobody can type.
+bool showsNothing()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool blind = driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+    return blind && !(asked && *asked);
+}
+
 // X11 queues the text of a key right behind its press, in the same pump.
-bool textFollows()
+bool textIsNext()
 {
     SDL_Event next;
     return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT;
@@ -96,7 +106,8 @@ std::optional<std::string> keyOfPress(SDL_Keycode key, std::uint16_t modifiers, 
     const bool ctrl = (modifiers & KMOD_CTRL) != 0;
     if (ctrl && key == SDLK_LEFT) return extendedKey(scan::CtrlLeft);
     if (ctrl && key == SDLK_RIGHT) return extendedKey(scan::CtrlRight);
-    const auto extended = std::find_if(kExtended.begin(), kExtended.end(), [&](const KeyScan& k) { return k.key == key; });
+    const auto extended =
+        std::find_if(kExtended.begin(), kExtended.end(), [&](const KeyScan& k) { return k.key == key; });
     if (extended != kExtended.end()) return extendedKey(extended->scanCode);
     return std::nullopt;
 }
@@ -117,28 +128,26 @@ void pushText(std::string_view utf8, Keyboard& keyboard)
 
 std::unique_ptr<WindowHost> WindowHost::open(int scale, std::string& error)
 {
-    const auto fail = [&] {
-        error = std::string("Impossible d'ouvrir une fenêtre (pas d'affichage ?) : essayez --headless (SDL : ") +
-                SDL_GetError() + ")";
+    std::unique_ptr<WindowHost> host(new WindowHost);  // its destructor tears SDL down, however far this gets
+    const auto fail = [&](const std::string& reason) {
+        error = "Impossible d'ouvrir une fenêtre (pas d'affichage ?) : essayez --headless";
+        if (!reason.empty()) error += " (SDL : " + reason + ")";
         return nullptr;
     };
     // A program that waits for a key should not keep the screen saver away.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        fail();
-        SDL_Quit();
-        return nullptr;
-    }
-    std::unique_ptr<WindowHost> host(new WindowHost);  // from here on its destructor tears SDL down
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
+    if (showsNothing()) return fail("");
 
     const int factor = scale > 0 ? scale : fittingScale();
     host->window_ = SDL_CreateWindow("sprite12", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * factor,
                                      kHeight * factor, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
-    if (!host->window_) return fail();
+    if (!host->window_) return fail(SDL_GetError());
     host->renderer_ = SDL_CreateRenderer(host->window_, -1, 0);
-    if (!host->renderer_) return fail();
-    if (SDL_RenderSetLogicalSize(host->renderer_, kWidth, kHeight) != 0 || !host->makeTexture()) return fail();
+    if (!host->renderer_) return fail(SDL_GetError());
+    if (SDL_RenderSetLogicalSize(host->renderer_, kWidth, kHeight) != 0 || !host->makeTexture())
+        return fail(SDL_GetError());
 
     // The mouse plays no part: its moves need not wake the waits.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
@@ -305,7 +314,7 @@ void WindowHost::press(const SDL_KeyboardEvent& event, Keyboard& keyboard)
         if (!event.repeat) toggleFullScreen();
         return;
     }
-    if (auto key = keyOfPress(k.sym, k.mod, textFollows())) keyboard.push(std::move(*key));
+    if (auto key = keyOfPress(k.sym, k.mod, textIsNext())) keyboard.push(std::move(*key));
 }
 
 void WindowHost::toggleFullScreen()

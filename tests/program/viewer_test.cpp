@@ -1,0 +1,224 @@
+// The bitmap viewer: the sheared drawing, the adjustment keys, the data lines,
+// and the bitmaps it refuses.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "layout.h"
+
+namespace {
+
+using harness::run;
+
+// A picture whose every pixel tells its place: never colour 0, so padding
+// (colour 0) and shifts show.
+std::vector<std::uint8_t> pattern(int width, int height)
+{
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) pixels[y * width + x] = static_cast<std::uint8_t>((x + 3 * y) % 15 + 1);
+    return pixels;
+}
+
+class Viewer : public ::testing::Test {
+protected:
+    void SetUp() override { harness::writeStandardFolder(dir.path()); }
+
+    // Writes SPRITES/IMAGE.BMP with the pattern.
+    void bitmap(int width, int height)
+    {
+        width_ = width, height_ = height;
+        tools::writeFile(dir.path() / "SPRITES" / "IMAGE.BMP",
+                         tools::bmp4(width, height, pattern(width, height), tools::vgaPalette()));
+    }
+    // Pixel (x, row) of the bitmap, rows counted from the top; the padding up to
+    // the row's stored length is colour 0.
+    int stored(int x, int row) const
+    {
+        return x < width_ ? pattern(width_, height_)[row * width_ + x] : 0;
+    }
+    std::unique_ptr<harness::Run> keys(const std::string& script) { return run(dir.path(), script); }
+
+    harness::TempDir dir;
+    int width_ = 0, height_ = 0;
+};
+
+TEST_F(Viewer, AWidthOf100IsDrawnShearedTwoPixelsARow)
+{
+    bitmap(100, 50);
+    auto r = keys("2image{Enter}");
+    ASSERT_EQ(r->status, 3) << r->errors;
+    EXPECT_EQ(r->programme.taille, 2600);
+    // Screen row 49 - n shows the bitmap's row n from the bottom moved 2n pixels right.
+    for (int n = 1; n < 50; ++n)
+        for (int x = 2 * n; x < std::min(100 + 2 * n, 102); ++x)
+            ASSERT_EQ(r->pixel(x, 49 - n), stored(x - 2 * n, 49 - n)) << "n " << n << " x " << x;
+    // The 50 bytes left after the first pass are drawn again over the bottom row:
+    // the top row's pixels 4 to 103, its last four being padding.
+    for (int x = 0; x < 100; ++x) ASSERT_EQ(r->pixel(x, 49), stored(x + 4, 0)) << x;
+}
+
+TEST_F(Viewer, StraightWidthsShowTheBitmapAsItIs)
+{
+    struct Case {
+        int width, height;
+        const char* keys;
+    };
+    const Case cases[] = {
+        {100, 50, "{Right*2}"}, {100, 50, "{Right*3}"}, {100, 50, "MM"},  {6, 5, ""},   {7, 9, ""},
+        {255, 3, ""},           {8, 4, "{Left}"},       {8, 4, "K"},      {23, 23, ""}, {32, 32, "{Left}"},
+        {1, 1, "{Right*5}"},    {1, 1, "{Right*6}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " + c.keys);
+        bitmap(c.width, c.height);
+        auto r = keys(std::string("2image{Enter}") + c.keys);
+        ASSERT_EQ(r->status, 3) << r->errors;
+        const int stride = 8 * ((c.width + 7) / 8);  // pixels in a stored row, padding included
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < stride; ++x) ASSERT_EQ(r->pixel(x, y), stored(x, y)) << x << "," << y;
+    }
+}
+
+TEST_F(Viewer, TheFieldsShowStartingAndCurrentValues)
+{
+    bitmap(100, 50);
+    auto r = keys("2image{Enter}{Right*2}");
+    EXPECT_EQ(r->row(27), std::string(63, ' ') + "100  Largeur 102");
+    EXPECT_EQ(r->row(29), "<F1> Aide" + std::string(54, ' ') + " 49  Hauteur  49");
+    // The width's box is the selected one.
+    EXPECT_EQ(r->pixel(538, 413), 5);
+    EXPECT_EQ(r->pixel(538, 445), 0);
+
+    auto height = keys("2image{Enter}{Down}{Right}P");
+    EXPECT_EQ(height->row(29).substr(63), " 49  Hauteur  50");
+    EXPECT_EQ(height->pixel(538, 413), 0);
+    EXPECT_EQ(height->pixel(636, 466), 5);
+    auto back = keys("2image{Enter}{Down}H{Right}");
+    EXPECT_EQ(back->row(27).substr(63), "100  Largeur 101");
+}
+
+TEST_F(Viewer, LeftClearsABoxAndNeverGoesBelowZero)
+{
+    bitmap(100, 50);
+    auto width = keys("2image{Enter}{Left}");
+    EXPECT_EQ(width->row(27).substr(63), "100  Largeur  99");
+
+    // 16 wide: the first drawing's bottom row reaches pixel 17 with the next
+    // row's bytes; Left on the height clears (0,0)-(16,old bottom) only.
+    bitmap(16, 4);
+    auto sheared = keys("2image{Enter}");
+    auto lower = keys("2image{Enter}{Down}{Left}");
+    EXPECT_EQ(lower->row(29).substr(63), "  3  Hauteur   2");
+    for (int x = 0; x <= 16; ++x) EXPECT_EQ(lower->pixel(x, 3), 0) << x;
+    EXPECT_NE(sheared->pixel(17, 3), 0);
+    EXPECT_EQ(lower->pixel(17, 3), sheared->pixel(17, 3));
+
+    // A 1x1 picture: the height starts at 0 and the width reaches 0; further
+    // presses change nothing and the viewer still answers.
+    bitmap(1, 1);
+    auto floor = keys("2image{Enter}{Down}{Left*3}{Up}{Left*4}");
+    ASSERT_EQ(floor->status, 3);
+    EXPECT_EQ(floor->row(27).substr(63), "  1  Largeur   0");
+    EXPECT_EQ(floor->row(29).substr(63), "  0  Hauteur   0");
+}
+
+TEST_F(Viewer, OnePixelBitmapIsDrawnInFourPassesOverTheSameTwoPixels)
+{
+    tools::writeFile(dir.path() / "SPRITES" / "UN.BMP", tools::bmp4(1, 1, {9}, tools::vgaPalette()));
+    auto r = keys("2un{Enter}");
+    EXPECT_EQ(r->programme.taille, 4);
+    EXPECT_EQ(r->pixel(0, 0), 0) << "the last pass draws the last padding byte";
+    EXPECT_EQ(r->pixel(1, 0), 0);
+}
+
+TEST_F(Viewer, F1PrintsTheAdjustmentHelpOverTheHint)
+{
+    bitmap(8, 8);
+    for (const char* key : {"{F1}", ";"}) {
+        auto r = keys(std::string("2image{Enter}") + key);
+        EXPECT_TRUE(r->row(27).starts_with("  Si l'image  affichée  n'est pas nette, ")) << r->row(27);
+        EXPECT_EQ(r->row(28), "modifier ses paramètres avec les flèches") << key;
+        EXPECT_TRUE(r->row(29).starts_with("du clavier.            <ENTRER> quand OK ")) << r->row(29);
+    }
+}
+
+TEST_F(Viewer, OtherKeysOnlyDrawThePictureAgain)
+{
+    bitmap(100, 50);
+    auto first = keys("2image{Enter}");
+    auto others = keys("2image{Enter}mkhp{F2}x{Ins}");
+    EXPECT_EQ(others->machine.screen().pixels(), first->machine.screen().pixels());
+}
+
+TEST_F(Viewer, KeysTypedDuringTheDrawingAreDropped)
+{
+    bitmap(100, 50);
+    auto r = keys("2image{Enter}{ahead}{Right}");
+    EXPECT_EQ(r->status, 3);
+    EXPECT_EQ(r->row(27).substr(63), "100  Largeur 100");
+}
+
+TEST_F(Viewer, EnterPrintsTheDataLinesBelowThePicture)
+{
+    bitmap(100, 50);
+    auto r = keys("2image{Enter}{Right*2}{Enter}");
+    ASSERT_EQ(r->status, 3) << "choice 2 waits for a key after the data lines";
+    EXPECT_EQ(r->row(5), "Fichier :.\\SPRITES\\image.bmp");
+    EXPECT_EQ(r->row(6), "100x50");
+    EXPECT_EQ(r->row(7), "2604 octets (soit tableau SPRITE minimum = 1301)");
+    EXPECT_EQ(r->host.clock(), 1) << "only the menu's second";
+
+    auto next = keys("2image{Enter}{Enter}x");
+    EXPECT_EQ(next->row(1), "................ Afficher des BMP 16 couleurs pour screen 12 ..................");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "SPRITES" / "image.spt"));
+    EXPECT_EQ(keys("2image{Enter}{Enter}{Esc}")->status, 0);
+}
+
+TEST_F(Viewer, DataLinesOfATallPictureStayOnTheScreen)
+{
+    bitmap(8, 470);
+    auto r = keys("2image{Enter}{Left}{Enter}");
+    ASSERT_EQ(r->status, 3);
+    // From row 28: the last line end on row 30 moves the screen up one row.
+    EXPECT_EQ(r->row(27), "Fichier :.\\SPRITES\\image.bmp");
+    EXPECT_TRUE(r->row(28).starts_with("8x470")) << r->row(28);
+    EXPECT_EQ(r->row(29), "1884 octets (soit tableau SPRITE minimum = 941)");
+}
+
+TEST_F(Viewer, BitmapsItCannotTakeAreRefusedWithTheirReason)
+{
+    struct Case {
+        const char* what;
+        std::function<std::vector<std::uint8_t>()> bytes;
+        const char* reason;
+    };
+    const auto patched = [](int offset, std::initializer_list<std::uint8_t> values) {
+        auto bytes = harness::bitmap4(8, 8);
+        std::copy(values.begin(), values.end(), bytes.begin() + offset);
+        return bytes;
+    };
+    const Case cases[] = {
+        {"width 0", [&] { return patched(18, {0, 0}); }, "image de 0x8 : la largeur et la hauteur"},
+        {"height 0", [&] { return patched(22, {0, 0}); }, "image de 8x0"},
+        {"top-down", [&] { return patched(22, {0xF8, 0xFF, 0xFF, 0xFF}); }, "de haut en bas"},
+        {"negative width", [&] { return patched(18, {0x38, 0xFF}); }, "image de -200x8"},
+        {"641 wide", [&] { return patched(18, {0x81, 0x02}); }, "plus grande que l'écran"},
+        {"481 high", [&] { return patched(22, {0xE1, 0x01}); }, "plus grande que l'écran"},
+        {"too many bytes", [] { return harness::bitmap4(256, 256); }, "32768 octets d'image"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tools::writeFile(dir.path() / "SPRITES" / "REFUS.BMP", c.bytes());
+        const auto before = dir.files();
+        auto r = keys("4refus{Enter}");
+        ASSERT_EQ(r->status, 3) << r->errors;
+        EXPECT_EQ(r->row(1), ".\\SPRITES\\refus.bmp :");
+        EXPECT_NE(r->row(2).find(c.reason), std::string::npos) << r->row(2);
+        EXPECT_FALSE(r->machine.file1().isOpen());
+        auto listed = keys("4refus{Enter}x");
+        EXPECT_EQ(listed->row(1), "................ Afficher des BMP 16 couleurs pour screen 12 ..................");
+        EXPECT_EQ(dir.files(), before) << "nothing is written";
+    }
+}
+
+}  // namespace
