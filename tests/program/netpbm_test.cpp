@@ -80,6 +80,7 @@ void decodeBmp4(const Bytes& b, Bmp4& out)
 // bytes, the leftmost pixel in the most significant bit.
 void decodeImageArray(const Bytes& b, Picture& out)
 {
+    int unusedBitsSet = 0;
     ASSERT_GE(b.size(), 4u);
     out.width = static_cast<std::int16_t>(word(b, 0));
     out.height = static_cast<std::int16_t>(word(b, 2));
@@ -93,10 +94,9 @@ void decodeImageArray(const Bytes& b, Picture& out)
             const std::size_t row = 4 + (static_cast<std::size_t>(y) * 4 + plane) * rowBytes;
             for (int x = 0; x < out.width; ++x)
                 if (b[row + x / 8] >> (7 - x % 8) & 1) out.pixels[y * out.width + x] |= 1 << plane;
-            for (int x = out.width; x < rowBytes * 8; ++x)
-                EXPECT_EQ(b[row + x / 8] >> (7 - x % 8) & 1, 0)
-                    << "unused bit of pixel row " << y << ", plane " << plane << ", x " << x;
+            for (int x = out.width; x < rowBytes * 8; ++x) unusedBitsSet += b[row + x / 8] >> (7 - x % 8) & 1;
         }
+    EXPECT_EQ(unusedBitsSet, 0) << "the low bits past the width of each plane row are 0";
 }
 
 // "" when both hold the same indices, else where and how they differ.
@@ -113,6 +113,14 @@ std::string differences(const Picture& got, const Picture& want)
                 first = "pixel (" + std::to_string(x) + "," + std::to_string(y) + ") is " +
                         std::to_string(got.at(x, y)) + " instead of " + std::to_string(want.at(x, y));
     return count == 0 ? "" : std::to_string(count) + " pixel(s) differ, first " + first;
+}
+
+std::string levels(const std::vector<rt::Rgb6>& colours)
+{
+    std::string text;
+    for (const rt::Rgb6& c : colours)
+        text += "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+    return text;
 }
 
 Picture maskOf(const Picture& p)
@@ -189,7 +197,8 @@ void convertsToItsOwnPixelsAndMask(int width, int height)
     EXPECT_EQ(conversion->host.keysLeft(), 0u);
     EXPECT_EQ(conversion->row(1), "................ Afficher des BMP 16 couleurs pour screen 12 ..................")
         << "back to the file list";
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(conversion->machine.screen().palette()[i], bmp.table[i]) << "register " << i;
+    const rt::Palette& registers = conversion->machine.screen().palette();
+    EXPECT_EQ(levels({registers.begin(), registers.end()}), levels(bmp.table)) << "the bitmap's colours, 6 bits each";
 
     const std::size_t length = 4 + 4 * static_cast<std::size_t>(height) * ((width + 7) / 8);
     const Bytes spt = readFile(sprites / (name + ".spt"));

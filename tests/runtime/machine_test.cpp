@@ -17,6 +17,7 @@
 #include "runtime/failure.h"
 #include "runtime/headless_host.h"
 #include "runtime/key_script.h"
+#include "runtime/safe_write.h"
 #include "temp_folder.h"
 
 namespace {
@@ -177,6 +178,31 @@ TEST_F(MachineDisk, FileLengthLooksWithoutCreating)
     };
     for (const auto& c : cases) EXPECT_EQ(run.machine.fileLength(c.path), c.length) << c.path;
     EXPECT_EQ(run.folder.entries(), before);
+}
+
+TEST_F(MachineDisk, KillDeletesAFileAndNothingElse)
+{
+    run.folder.write("Data/Old.spt", "x");
+    run.machine.kill(".\\data\\OLD.SPT");
+    EXPECT_FALSE(std::filesystem::exists(run.folder.path() / "Data" / "Old.spt"));
+    for (const char* path : {".\\DATA", ".\\DATA\\ABSENT.SPT"}) {
+        const auto before = run.folder.entries();
+        EXPECT_NE(failureOf([&] { run.machine.kill(path); }).find(path), std::string::npos) << path;
+        EXPECT_EQ(run.folder.entries(), before) << path;
+    }
+}
+
+TEST_F(MachineDisk, WriteWordsWritesTheWholeFileLowByteFirst)
+{
+    rt::IntArray words(2);
+    words[0] = 0x1234, words[1] = -2, words[2] = 7;
+    run.machine.writeWords(".\\data\\NEW.SPT", words, 2);
+    run.machine.writeWords(".\\DATA\\sprite.bin", words, 4);  // past the array's end: zeros
+    EXPECT_EQ(run.folder.entries().count("Data/NEW.SPT 4"), 1u);
+    std::ifstream in(run.folder.path() / "Data" / "Sprite.bin", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, std::string("\x34\x12\xFE\xFF\x07\x00\x00\x00", 8));
+    EXPECT_THROW(run.machine.writeWords(".\\DATA", words, 1), rt::WriteFailure);
 }
 
 struct Png {
