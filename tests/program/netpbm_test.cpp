@@ -9,6 +9,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "harness.h"
@@ -184,8 +185,8 @@ void convertsToItsOwnPixelsAndMask(int width, int height)
     ASSERT_EQ(bmp.picture.width, width);
     ASSERT_EQ(bmp.picture.height, height);
     // The program takes the pixel data right after a 16-entry colour table.
-    ASSERT_EQ(bmp.pixelOffset, 118);
-    ASSERT_EQ(bmp.table.size(), 16u);
+    ASSERT_EQ(bmp.pixelOffset, 118) << "ppmtobmp no longer writes what the program reads";
+    ASSERT_EQ(bmp.table.size(), 16u) << "ppmtobmp no longer writes what the program reads";
     // The decoder reads back the picture drawn, through ppmtobmp's own colour order.
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
