@@ -1,5 +1,5 @@
 // sprite12's command line: the window by default, a headless run with a key
-// script for tests and scripts.
+// script for tests and scripts, and the commands for build scripts.
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
@@ -8,6 +8,8 @@
 #include <memory>
 #include <sstream>
 
+#include "control/commands/command_line.h"
+#include "control/commands/help_texts.h"
 #include "control/run.h"
 #include "runtime/headless_host.h"
 #include "runtime/key_script.h"
@@ -15,46 +17,9 @@
 
 namespace {
 
-const char* const kAide =
-    "Usage : sprite12 [options]\n"
-    "\n"
-    "Affiche les BMP 16 couleurs dans leur palette et les transforme en sprites\n"
-    "(tableaux de GET) et en masques pour PUT transparent, en SCREEN 12.\n"
-    "Le répertoire de travail est .\\SPRITES\\ sous le répertoire courant.\n"
-    "\n"
-    "Options :\n"
-    "  --headless            sans fenêtre : les touches viennent d'un script\n"
-    "  --keys SCRIPT         le script de touches (avec --headless)\n"
-    "  --keys-file FICHIER   le script de touches lu dans un fichier (avec --headless)\n"
-    "  --screenshot F.png    écrit l'image de l'écran à la fin du programme\n"
-    "  --text-dump F.txt     écrit le texte des 30 lignes de l'écran à la fin\n"
-    "  --scale N             agrandissement de la fenêtre (par défaut : le plus grand qui tient)\n"
-    "  --help                affiche cette aide\n"
-    "  --version             affiche la version\n"
-    "\n"
-    "Script de touches : chaque caractère est une touche ; entre accolades :\n"
-    "  {Enter} {Esc} {Backspace} {Tab} {F1}...{F10} {Up} {Down} {Left} {Right}\n"
-    "  {Home} {End} {PgUp} {PgDn} {Ins} {Del} {Ctrl+Left} {Ctrl+Right}\n"
-    "  {scan:N} touche étendue de code N, {code:N} touche ordinaire de code N,\n"
-    "  {Right*7} une touche 7 fois, {{ et }} les accolades elles-mêmes,\n"
-    "  {ahead} devant une touche : tapée d'avance.\n"
-    "\n"
-    "Code de sortie : 0 fin du programme, 1 échec d'un service, 2 ligne de commande\n"
-    "incorrecte, 3 script de touches épuisé alors que le programme attendait.\n";
-
-int badCommandLine(const std::string& what)
+int badCommandLine(const std::string& what, const std::string& help = "sprite12 --help")
 {
-    std::cerr << "sprite12 : " << what << " (voir sprite12 --help)\n";
-    return kBadCommandLine;
-}
-
-std::string frenchReason(const CLI::ParseError& e)
-{
-    if (dynamic_cast<const CLI::ExtrasError*>(&e)) return "argument inattendu : " + std::string(e.what()).substr(std::string(e.what()).find(':') + 1);
-    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) return "une option attend une valeur";
-    if (dynamic_cast<const CLI::ConversionError*>(&e) || dynamic_cast<const CLI::ValidationError*>(&e))
-        return "valeur incorrecte pour une option";
-    return "ligne de commande incorrecte";
+    return commands::badCommandLine(std::cerr, what, help);
 }
 
 }  // namespace
@@ -74,13 +39,21 @@ int main(int argc, char** argv)
     app.add_option("--screenshot", screenshot);
     app.add_option("--text-dump", textDump);
     app.add_option("--scale", scale)->check(CLI::Range(1, 16));
+    commands::Commands subcommands(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return badCommandLine(frenchReason(e));
+        return badCommandLine(commands::frenchReason(e), subcommands.helpToSee());
+    }
+    if (subcommands.chosen()) {
+        // The options of the window and of the headless run mean nothing to a command.
+        if (help || version || headless || keys || keysFile || screenshot || textDump || scale != 0)
+            return badCommandLine("les options du programme interactif ne vont pas avec une commande",
+                                  subcommands.helpToSee());
+        return subcommands.run(std::filesystem::current_path(), std::cout, std::cerr);
     }
     if (help) {
-        std::cout << kAide;
+        std::cout << commands::kGeneralHelp;
         return 0;
     }
     if (version) {

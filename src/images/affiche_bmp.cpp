@@ -97,6 +97,18 @@ bool Regle(Programme& p, Vue& vue)
 
 }  // namespace
 
+int LargeurDroite(int largeur)
+{
+    const int k = (largeur + 7) / 8;
+    return largeur == 8 * k - 1 || largeur == 8 * k ? 8 * k - 1 : 8 * k - 2;
+}
+
+void DessineDroit(Programme& p)
+{
+    Dessine(p, Vue{static_cast<float>(LargeurDroite(p.largeur)),
+                   static_cast<float>(static_cast<std::int16_t>(p.hauteur - 1))});
+}
+
 void AfficheBmp(Programme& p)
 {
     rt::Machine& m = p.machine;

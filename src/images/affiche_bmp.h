@@ -7,3 +7,12 @@
 void AfficheBmp(Programme& p);
 // Three lines of help on the adjustment.
 void AideReglages(Programme& p);
+
+// The drawn row width nearest to `largeur` at which a screen row takes the
+// 4*INT((largeur+7)/8) bytes of a bitmap row, so that the picture is straight:
+// 8k-2 or 8k-1 for k = INT((largeur+7)/8), reached from `largeur` with Right
+// or Left.
+int LargeurDroite(int largeur);
+// The viewer's drawing at that width, from the bottom row `hauteur`-1 up, with
+// no keys: what the screen shows once the user has straightened the picture.
+void DessineDroit(Programme& p);

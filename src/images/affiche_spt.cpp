@@ -5,15 +5,14 @@
 #include "images/refus.h"
 #include "runtime/screen.h"
 
-void AfficheSpt(Programme& p)
+std::optional<std::string> LitSprite(Programme& p)
 {
-    rt::Machine& m = p.machine;
-    rt::File1& f = m.file1();
+    rt::File1& f = p.machine.file1();
     // Every whole word of the file; a last odd byte is no word.
-    const long longueur = f.length();
+    const long longueur = f.length() - f.position();
     if (longueur < 4) {
-        RefuseFichier(p, p.fichier, std::to_string(longueur) + " octet(s) : trop court pour un sprite (4 au moins)");
-        return;
+        f.close();
+        return std::to_string(longueur) + " octet(s) : trop court pour un sprite (4 au moins)";
     }
     const long dernier = longueur / 2 - 1;
     p.sprite.redim(static_cast<int>(dernier));
@@ -21,11 +20,21 @@ void AfficheSpt(Programme& p)
     f.close();
 
     const int largeur = p.sprite[0], hauteur = p.sprite[1];
-    if (largeur <= 0 || hauteur <= 0 || largeur > rt::kWidth || hauteur > rt::kHeight) {
-        RefuseFichier(p, p.fichier, "sprite de " + Decimal(largeur) + "x" + Decimal(hauteur) +
-                                        " : il faut de 1x1 à 640x480");
+    if (largeur <= 0 || hauteur <= 0 || largeur > rt::kWidth || hauteur > rt::kHeight)
+        return "sprite de " + Decimal(largeur) + "x" + Decimal(hauteur) + " : il faut de 1x1 à 640x480";
+    return std::nullopt;
+}
+
+void AfficheSpt(Programme& p)
+{
+    rt::Machine& m = p.machine;
+    const long longueur = m.file1().length();
+    if (const auto raison = LitSprite(p)) {
+        RefuseFichier(p, p.fichier, *raison);
         return;
     }
+    const long dernier = p.sprite.last();
+    const int largeur = p.sprite[0], hauteur = p.sprite[1];
     p.taille = static_cast<std::int16_t>(dernier);
 
     m.cls();

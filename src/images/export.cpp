@@ -33,6 +33,17 @@ bool Ecrit(Programme& p, const std::string& fichier)
 
 }  // namespace
 
+void CaptureSprite(Programme& p) { Capture(p, p.imageValidee); }
+
+void CaptureMasque(Programme& p)
+{
+    // The mask of the confirmed picture, whatever text stands on it now.
+    for (std::int16_t x = 0; x <= p.largeur - 1; ++x)
+        for (std::int16_t y = 0; y <= p.hauteur - 1; ++y)
+            p.machine.pset(x, y, p.imageValidee.at(x, y) == 0 ? 15 : 0);
+    Capture(p, p.machine.screen());
+}
+
 Position PositionCopie(int largeur, int hauteur)
 {
     if (largeur > 319 && hauteur < 239) return {0, hauteur + 1};
@@ -47,7 +58,7 @@ void SauveSprite(Programme& p)
     rt::Machine& m = p.machine;
     m.locate(21, 23);
     m.print(" Transformation BMP-SPT en cours ", true);
-    Capture(p, p.imageValidee);
+    CaptureSprite(p);
     if (!Ecrit(p, p.fichierSpt)) return;
     const Position copie = PositionCopie(p.largeur, p.hauteur);
     m.put(copie.x, copie.y, p.sprite, rt::PutMode::Pset);
@@ -69,11 +80,7 @@ bool SauveMasque(Programme& p)
     m.print("", false);
     m.print("", true);
     LignesDimensions(p);
-    // The mask of the confirmed picture, whatever text stands on it now.
-    for (std::int16_t x = 0; x <= p.largeur - 1; ++x)
-        for (std::int16_t y = 0; y <= p.hauteur - 1; ++y)
-            m.pset(x, y, p.imageValidee.at(x, y) == 0 ? 15 : 0);
-    m.get(0, 0, p.largeur - 1, p.hauteur - 1, p.sprite);
+    CaptureMasque(p);
     if (!Ecrit(p, p.fichierMsk)) return false;
     m.put(0, 0, p.sprite, rt::PutMode::Pset);
     m.locate(rang, 1);

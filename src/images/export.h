@@ -10,6 +10,12 @@ void SauveSprite(Programme& p);
 // (the user has been told).
 bool SauveMasque(Programme& p);
 
+// The complete image array of the confirmed picture's rectangle into `sprite`.
+void CaptureSprite(Programme& p);
+// Draws the mask of the confirmed picture over its rectangle on the screen
+// (colour 0 becomes 15, every other colour 0) and captures it into `sprite`.
+void CaptureMasque(Programme& p);
+
 // Where the copy of the sprite goes beside a picture of `largeur` x `hauteur`.
 struct Position {
     int x, y;

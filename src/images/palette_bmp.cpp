@@ -34,19 +34,28 @@ void ChargePalette(Programme& p)
 
 void LitEnteteBmp(Programme& p)
 {
-    sauter(p, 18);
-    p.largeur = lireMot(p);
-    sauter(p, 2);
-    p.hauteur = lireMot(p);
-    sauter(p, 4);
-    const std::int16_t bits = lireMot(p);
-    if (bits != 4) {
+    if (LitDimensionsBmp(p) != 4) {
         // Every other depth takes the stop; nothing of the colour table has been read.
         p.machine.cls();
         p.machine.print("Nombre de couleurs incorrect pour continuer", true);
         p.machine.sleep(0);
         p.machine.end();
     }
+    LitCouleursBmp(p);
+}
+
+std::int16_t LitDimensionsBmp(Programme& p)
+{
+    sauter(p, 18);
+    p.largeur = lireMot(p);
+    sauter(p, 2);
+    p.hauteur = lireMot(p);
+    sauter(p, 4);
+    return lireMot(p);
+}
+
+void LitCouleursBmp(Programme& p)
+{
     p.nbCouleurs = 16;
     sauter(p, 24);
     for (std::int16_t i = 0; i <= p.nbCouleurs - 1; ++i) {

@@ -2,7 +2,9 @@
 // PNG and the text layer as UTF-8 lines.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "runtime/screen.h"
@@ -10,8 +12,13 @@
 
 namespace rt {
 
-// A 640x480 PNG with 8-bit indices 0-15 and the 16 colour registers as its palette.
-// Throws std::runtime_error (French message) when the file cannot be written.
+// The bytes of a PNG of `width` x `height` pixels with 8-bit indices 0-15 (row
+// by row from the top) and the 16 colours of `palette` as its colour table.
+std::string indexedPng(int width, int height, std::span<const std::uint8_t> indices, const Palette& palette);
+
+// The screen as such a 640x480 PNG, in the 16 colour registers, written whole
+// (see safe_write.h). Throws std::runtime_error (French message) when the file
+// cannot be written.
 void writeScreenshot(const std::filesystem::path& file, const Screen& screen);
 
 // The characters last printed in text row `row` (1-30), UTF-8, trailing blanks removed.

@@ -29,4 +29,16 @@ std::int16_t IntArray::operator[](int index) const
     return const_cast<IntArray&>(*this)[index];
 }
 
+std::string wordBytes(const IntArray& array, long count)
+{
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(count) * 2);
+    for (long i = 0; i < count; ++i) {
+        const auto word = static_cast<std::uint16_t>(array.wordOr0(static_cast<std::size_t>(i)));
+        bytes += static_cast<char>(word & 0xFF);
+        bytes += static_cast<char>(word >> 8);
+    }
+    return bytes;
+}
+
 }  // namespace rt

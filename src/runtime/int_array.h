@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace rt {
@@ -29,5 +30,9 @@ public:
 private:
     std::vector<std::int16_t> words_;
 };
+
+// Elements 0 to count-1 as 16-bit words, low byte first, as the array lies in
+// memory and as PUT # and BSAVE store it; a word past the end counts as 0.
+std::string wordBytes(const IntArray& array, long count);
 
 }  // namespace rt

@@ -105,14 +105,7 @@ void Machine::kill(std::string_view dosPath)
 
 void Machine::writeWords(std::string_view dosPath, const IntArray& array, long count)
 {
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(count) * 2);
-    for (long i = 0; i < count; ++i) {
-        const auto word = static_cast<std::uint16_t>(array.wordOr0(static_cast<std::size_t>(i)));
-        bytes += static_cast<char>(word & 0xFF);
-        bytes += static_cast<char>(word >> 8);
-    }
-    writeWholeFile(paths_.toHost(dosPath), bytes);
+    writeWholeFile(paths_.toHost(dosPath), wordBytes(array, count));
 }
 
 void Machine::shell(std::string_view commandLine)

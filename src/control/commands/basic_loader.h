@@ -1,0 +1,33 @@
+// The QuickBASIC lines that load sprite and mask files into integer arrays and
+// draw them with transparency, ready to paste into a SCREEN 12 program.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace commands {
+
+// A sprite file and the mask file of the same picture, or the other way round.
+struct SpritePair {
+    std::filesystem::path sprite, mask;
+    bool spriteExists = true, maskExists = true;
+    int width = 0, height = 0;
+    long words = 0;      // of the complete image array
+    bool bsave = false;  // written behind BSAVE's header
+};
+
+// The start of the array names of a file's pair: letters and digits of its
+// name, a letter first, never FN first (that names a DEF FN function). The
+// sprite's array ends in "Spr", the mask's in "Msk".
+std::string arrayStem(const std::filesystem::path& file);
+inline constexpr const char* kSpriteSuffix = "Spr";
+inline constexpr const char* kMaskSuffix = "Msk";
+
+// The DECLARE lines, then for each pair its two DIM lines, its two loads and
+// its two PUT lines (the mask with AND, then the sprite with OR), then the SUB
+// that loads a file: GET # word by word, or BLOAD for BSAVE files. Its own
+// text is plain ASCII, for a DOS editor.
+std::string basicLoader(const std::vector<SpritePair>& pairs);
+
+}  // namespace commands

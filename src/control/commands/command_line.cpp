@@ -1,0 +1,180 @@
+#include "control/commands/command_line.h"
+
+#include <unistd.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "control/commands/convert.h"
+#include "control/commands/file_names.h"
+#include "control/commands/help_texts.h"
+#include "control/commands/info.h"
+#include "control/commands/render.h"
+#include "control/run.h"
+
+namespace commands {
+namespace {
+
+// A whole number written in full, or nothing.
+std::optional<int> wholeNumber(const std::string& text)
+{
+    std::size_t used = 0;
+    try {
+        const int value = std::stoi(text, &used);
+        if (used == text.size()) return value;
+    } catch (const std::logic_error&) {
+    }
+    return std::nullopt;
+}
+
+int show(std::ostream& out, const char* help)
+{
+    out << help;
+    return 0;
+}
+
+CLI::App* command(CLI::App& app, const char* name)
+{
+    CLI::App* sub = app.add_subcommand(name);
+    sub->set_help_flag();
+    return sub;
+}
+
+}  // namespace
+
+int badCommandLine(std::ostream& errors, const std::string& what, const std::string& help)
+{
+    errors << "sprite12 : " << what << " (voir " << help << ")\n";
+    return kBadCommandLine;
+}
+
+std::string frenchReason(const CLI::ParseError& e)
+{
+    const std::string text = e.what();
+    if (dynamic_cast<const CLI::ExtrasError*>(&e)) return "argument inattendu :" + text.substr(text.find(':') + 1);
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) return "une option attend une valeur";
+    if (dynamic_cast<const CLI::ConversionError*>(&e) || dynamic_cast<const CLI::ValidationError*>(&e))
+        return "valeur incorrecte pour une option";
+    return "ligne de commande incorrecte";
+}
+
+struct Commands::Values {
+    bool help = false;
+    std::vector<std::string> files;
+    bool mask = false, bsave = false;
+    std::optional<std::string> outDir;
+    std::optional<std::string> output, palette, scale, over, maskFile, at;
+    bool basic = false;
+    std::vector<std::string> topics;
+};
+
+Commands::Commands(CLI::App& app) : app_(app), values_(std::make_shared<Values>())
+{
+    Values& v = *values_;
+    // No command in the middle of another's files: "convert a.bmp info" converts "info".
+    app.require_subcommand(0, 1);
+
+    convert_ = command(app, "convert");
+    convert_->add_flag("--help", v.help);
+    convert_->add_flag("--mask", v.mask);
+    convert_->add_flag("--bsave", v.bsave);
+    convert_->add_option("--out", v.outDir);
+    convert_->add_option("fichiers", v.files);
+
+    render_ = command(app, "render");
+    render_->add_flag("--help", v.help);
+    render_->add_option("-o", v.output);
+    render_->add_option("--palette", v.palette);
+    render_->add_option("--scale", v.scale);
+    render_->add_option("--over", v.over);
+    render_->add_option("--mask", v.maskFile);
+    render_->add_option("--at", v.at);
+    render_->add_option("fichier", v.files);
+
+    info_ = command(app, "info");
+    info_->add_flag("--help", v.help);
+    info_->add_flag("--basic", v.basic);
+    info_->add_option("fichiers", v.files);
+
+    help_ = command(app, "help");
+    help_->add_flag("--help", v.help);
+    help_->add_option("commande", v.topics);
+}
+
+bool Commands::chosen() const { return !app_.get_subcommands().empty(); }
+
+std::string Commands::helpToSee() const
+{
+    const auto named = app_.get_subcommands();
+    return named.empty() ? "sprite12 --help" : "sprite12 " + named.front()->get_name() + " --help";
+}
+
+int Commands::run(const std::filesystem::path& base, std::ostream& out, std::ostream& errors)
+{
+    const Values& v = *values_;
+    const CLI::App* named = app_.get_subcommands().front();
+    if (named == help_) {
+        if (v.help) return show(out, kHelpHelp);
+        if (v.topics.size() > 1) return badCommandLine(errors, "une seule commande à la fois", "sprite12 help --help");
+        const std::string topic = v.topics.empty() ? "" : v.topics.front();
+        if (topic.empty()) return show(out, kGeneralHelp);
+        if (topic == "convert") return show(out, kConvertHelp);
+        if (topic == "render") return show(out, kRenderHelp);
+        if (topic == "info") return show(out, kInfoHelp);
+        if (topic == "help") return show(out, kHelpHelp);
+        return badCommandLine(errors, "commande inconnue : " + topic, "sprite12 help");
+    }
+    if (named == convert_) return v.help ? show(out, kConvertHelp) : runConvert(base, errors);
+    if (named == render_) return v.help ? show(out, kRenderHelp) : runRender(base, errors);
+    if (v.help) return show(out, kInfoHelp);
+    if (v.files.empty()) return badCommandLine(errors, "aucun fichier donné", "sprite12 info --help");
+    return info(InfoOptions{expandPatterns(v.files), v.basic}, base, out, errors);
+}
+
+int Commands::runConvert(const std::filesystem::path& base, std::ostream& errors)
+{
+    const Values& v = *values_;
+    if (v.files.empty()) return badCommandLine(errors, "aucun fichier BMP donné", "sprite12 convert --help");
+    ConvertOptions options{expandPatterns(v.files), v.mask, v.bsave, {}};
+    if (v.outDir) options.outDir = *v.outDir;
+    const bool terminal = isatty(STDERR_FILENO) == 1;
+    return convert(options, base, errors, terminal);
+}
+
+int Commands::runRender(const std::filesystem::path& base, std::ostream& errors)
+{
+    const Values& v = *values_;
+    const std::string help = "sprite12 render --help";
+    if (v.files.empty()) return badCommandLine(errors, "aucun sprite ni masque donné", help);
+    if (v.files.size() > 1) return badCommandLine(errors, "un seul sprite ou masque à la fois", help);
+    if (!v.output) return badCommandLine(errors, "-o SORTIE.png manque", help);
+    if (v.over && !v.maskFile) return badCommandLine(errors, "--over va avec --mask MASQUE.msk", help);
+    if (v.maskFile && !v.over) return badCommandLine(errors, "--mask va avec --over FOND.bmp", help);
+    if (v.at && !v.over) return badCommandLine(errors, "--at va avec --over FOND.bmp", help);
+
+    RenderOptions options;
+    options.input = v.files.front();
+    options.output = *v.output;
+    if (v.palette) options.palette = *v.palette;
+    if (v.scale) {
+        const auto scale = wholeNumber(*v.scale);
+        if (!scale || *scale < 1 || *scale > 16)
+            return badCommandLine(errors, "--scale attend un nombre entier de 1 à 16, pas « " + *v.scale + " »", help);
+        options.scale = *scale;
+    }
+    if (v.over) {
+        options.over = *v.over;
+        options.mask = *v.maskFile;
+    }
+    if (v.at) {
+        const auto comma = v.at->find(',');
+        const auto x = comma == std::string::npos ? std::nullopt : wholeNumber(v.at->substr(0, comma));
+        const auto y = comma == std::string::npos ? std::nullopt : wholeNumber(v.at->substr(comma + 1));
+        if (!x || !y) return badCommandLine(errors, "--at attend X,Y, deux nombres entiers, pas « " + *v.at + " »", help);
+        options.x = *x, options.y = *y;
+    }
+    return render(options, base, errors);
+}
+
+}  // namespace commands

@@ -1,0 +1,44 @@
+// sprite12's commands on the command line: their options on CLI11, their
+// French help and messages, and their run.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace commands {
+
+// "sprite12 : WHAT (voir HELP)" on `errors`; the exit status of a bad command line.
+int badCommandLine(std::ostream& errors, const std::string& what, const std::string& help = "sprite12 --help");
+
+// What CLI11 found wrong, in French.
+std::string frenchReason(const CLI::ParseError& e);
+
+class Commands {
+public:
+    // Adds convert, render, info and help to `app`.
+    explicit Commands(CLI::App& app);
+    Commands(const Commands&) = delete;
+    Commands& operator=(const Commands&) = delete;
+
+    // Whether the command line named a command.
+    bool chosen() const;
+    // The help to point to after a parse error: the command's when one was named.
+    std::string helpToSee() const;
+    // Runs the command named, from the folder `base`: its exit status.
+    int run(const std::filesystem::path& base, std::ostream& out, std::ostream& errors);
+
+private:
+    struct Values;
+    int runConvert(const std::filesystem::path& base, std::ostream& errors);
+    int runRender(const std::filesystem::path& base, std::ostream& errors);
+
+    CLI::App& app_;
+    CLI::App *convert_, *render_, *info_, *help_;
+    std::shared_ptr<Values> values_;
+};
+
+}  // namespace commands

@@ -1,0 +1,26 @@
+// sprite12 convert: the interactive choices 3 and 4 without the screen, for
+// whole folders of bitmaps at once.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+namespace commands {
+
+struct ConvertOptions {
+    std::vector<std::filesystem::path> bitmaps;
+    bool mask = false;   // NAME.msk too
+    bool bsave = false;  // each file behind BSAVE's header
+    std::optional<std::filesystem::path> outDir;  // else beside each bitmap
+};
+
+// Writes NAME.spt (and NAME.msk) of each bitmap: the image arrays the
+// interactive program writes once the picture is straight. Each file it cannot
+// take gets one line on `errors`; the others are still converted. With
+// `progress`, more than one bitmap shows a progress line on `errors`.
+// Returns 0, or 1 when any file failed.
+int convert(const ConvertOptions& options, const std::filesystem::path& base, std::ostream& errors, bool progress);
+
+}  // namespace commands

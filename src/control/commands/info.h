@@ -1,0 +1,22 @@
+// sprite12 info: what a bitmap, a sprite or a mask file holds, as the
+// interactive program reads it; with --basic, the QuickBASIC lines that use
+// sprite and mask files.
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <vector>
+
+namespace commands {
+
+struct InfoOptions {
+    std::vector<std::filesystem::path> files;
+    bool basic = false;
+};
+
+// A file named .bmp, or of another name beginning with "BM", is a bitmap; any
+// other is a sprite or mask file. Returns 0, or 1 when any file could not be
+// read or is one the program would refuse (one line on `errors` for each).
+int info(const InfoOptions& options, const std::filesystem::path& base, std::ostream& out, std::ostream& errors);
+
+}  // namespace commands

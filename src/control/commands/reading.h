@@ -1,0 +1,59 @@
+// The files the commands take, read by the interactive program's own routines
+// on a machine without a screen or keys: the same bitmap header reader, checks,
+// pixel reader and sprite reader, with a French reason where the program would
+// show a message and wait for a key.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "control/programme.h"
+#include "runtime/headless_host.h"
+#include "runtime/machine.h"
+
+namespace commands {
+
+// One command's machine: nothing shown, no key to read, DOS paths from `base`.
+struct Headless {
+    explicit Headless(const std::filesystem::path& base) : machine(host, base), programme(machine) {}
+    Headless(const Headless&) = delete;
+    Headless& operator=(const Headless&) = delete;
+
+    rt::HeadlessHost host{{}};
+    rt::Machine machine;
+    Programme programme;
+};
+
+struct BitmapFile {
+    long length = 0;      // bytes of the file
+    int bits = 0;         // the header's bit count
+    long pixelBytes = 0;  // the bytes after the header and the colour table
+    // Why the program cannot take it: nothing when it can.
+    std::optional<std::string> refusal;
+};
+
+// Opens `file` as file 1 and reads its header as the viewer does: `largeur`
+// and `hauteur`, and for a 4-bit bitmap the colour table into the registers.
+// Then the viewer's checks, and that the pixel rows are all there. When it
+// passes and `pixels` is asked for, LitPixels reads the bytes into `image`.
+// File 1 is closed afterwards. A file that cannot be opened throws
+// rt::ServiceFailure with its message.
+BitmapFile loadBitmap(Programme& p, const std::filesystem::path& file, bool pixels);
+
+// The colour table of the 4-bit bitmap `file` into the registers; why not, or nothing.
+std::optional<std::string> loadPalette(Programme& p, const std::filesystem::path& file);
+
+struct SpriteFile {
+    long length = 0;     // bytes of the file
+    bool bsave = false;  // the words follow BSAVE's 7-byte header
+    // Why the sprite viewer cannot take it: nothing when it can.
+    std::optional<std::string> refusal;
+};
+
+// Reads the sprite or mask `file` as the sprite viewer does, every whole word
+// into `sprite`, past a BSAVE header when it has one. A file that cannot be
+// opened throws rt::ServiceFailure with its message.
+SpriteFile loadSprite(Programme& p, const std::filesystem::path& file);
+
+}  // namespace commands

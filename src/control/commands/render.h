@@ -1,0 +1,26 @@
+// sprite12 render: a sprite or mask file as a PNG picture, alone or PUT over a
+// background as a QuickBASIC program draws it.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+
+namespace commands {
+
+struct RenderOptions {
+    std::filesystem::path input;   // the sprite or mask file
+    std::filesystem::path output;  // the PNG
+    std::optional<std::filesystem::path> palette;  // a 4-bit bitmap whose colours to use
+    int scale = 1;                 // each pixel N x N
+    // With a background: the mask PUT with AND, then the sprite with OR at (x, y).
+    std::optional<std::filesystem::path> over, mask;
+    int x = 0, y = 0;
+};
+
+// Without --palette the colours are those of PAL.BMP of SPRITES\ below `base`
+// when there is one, else the 16 standard colours. Returns 0, or 1 after one
+// line on `errors`.
+int render(const RenderOptions& options, const std::filesystem::path& base, std::ostream& errors);
+
+}  // namespace commands

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The commands as a build script meets them, on a copy of the sample folder.
+# $1: the sprite12 binary; $2: the folder that holds SPRITES/.
+set -u
+bin=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$2/SPRITES" "$work/"
+cd "$work"
+
+failures=0
+fail() { echo "ÉCHEC : $*"; failures=$((failures + 1)); }
+
+# expect STATUS DESCRIPTION -- ARGS...: runs sprite12 with ARGS, checks the exit status.
+expect() {
+  local want=$1 what=$2; shift 3
+  "$bin" "$@" >out.txt 2>err.txt </dev/null
+  local got=$?
+  [ "$got" -eq "$want" ] || fail "$what : code $got au lieu de $want ($(head -c 300 err.txt))"
+}
+
+# The sample folder in one command; the shell leaves *.bmp as it is (the samples are .BMP).
+expect 0 "convert du dossier" -- convert --mask 'SPRITES/*.bmp'
+[ -s err.txt ] && fail "convert hors terminal écrit sur stderr : $(cat err.txt)"
+for name in BALLE COEUR VAISSEAU PAL; do
+  [ -s "SPRITES/$name.spt" ] && [ -s "SPRITES/$name.msk" ] || fail "$name.spt ou $name.msk manque"
+done
+[ "$(stat -c %s SPRITES/VAISSEAU.spt)" -eq 2604 ] || fail "VAISSEAU.spt n'a pas 2604 octets"
+
+# The same files as the interactive conversion with the straightening keys.
+mkdir keyed && cp SPRITES/*.BMP keyed/ && mkdir keyed/SPRITES && mv keyed/*.BMP keyed/SPRITES/
+(cd keyed && "$bin" --headless --keys '4VAISSEAU{Enter}{Right*2}{Enter}xCOEUR{Enter}{Left}{Enter}xBALLE{Enter}{Enter}x' \
+  >/dev/null 2>&1)
+for name in VAISSEAU COEUR BALLE; do
+  cmp -s "SPRITES/$name.spt" "keyed/SPRITES/$name.spt" || fail "$name.spt diffère de la conversion au clavier"
+  cmp -s "SPRITES/$name.msk" "keyed/SPRITES/$name.msk" || fail "$name.msk diffère de la conversion au clavier"
+done
+
+expect 0 "render" -- render SPRITES/VAISSEAU.spt -o v.png --scale 2
+head -c 8 v.png | od -An -tx1 | grep -q '89 50 4e 47 0d 0a 1a 0a' || fail "v.png n'est pas un PNG"
+expect 0 "render --over" -- render SPRITES/BALLE.spt --over SPRITES/VAISSEAU.BMP --mask SPRITES/BALLE.msk --at 60,14 -o o.png
+[ -s o.png ] || fail "pas de o.png"
+expect 0 "info --basic" -- info --basic SPRITES/VAISSEAU.spt
+grep -q '^DIM VaisseauSpr(0 TO 1301) AS INTEGER' out.txt || fail "info --basic : pas de DIM ($(head -3 out.txt))"
+grep -q '^PUT (x, y), VaisseauMsk(0), AND' out.txt || fail "info --basic : pas de PUT AND"
+expect 0 "info" -- info SPRITES/COEUR.BMP
+grep -q 'largeur droite     : 31 (dans l.afficheur : flèche gauche 1 fois depuis 32)' out.txt || fail "info COEUR : $(cat out.txt)"
+
+echo x > SPRITES/CASSE.BMP
+expect 1 "un fichier refusé parmi d'autres" -- convert SPRITES/BALLE.BMP SPRITES/CASSE.BMP
+[ "$(wc -l < err.txt)" -eq 1 ] && grep -q 'CASSE.BMP : 2 octet(s) : trop court' err.txt || fail "message : $(cat err.txt)"
+
+# Help in French on every command.
+expect 0 "help" -- help
+grep -q "Usage : sprite12" out.txt && grep -q "convert" out.txt || fail "help : $(head -2 out.txt)"
+for command in convert render info; do
+  expect 0 "$command --help" -- "$command" --help
+  grep -q "Usage : sprite12 $command" out.txt || fail "$command --help : $(head -1 out.txt)"
+  expect 0 "help $command" -- help "$command"
+  grep -q "Usage : sprite12 $command" out.txt || fail "help $command : $(head -1 out.txt)"
+done
+
+# A bad command line: status 2 and one line.
+bad() {
+  expect 2 "$*" -- "$@"
+  [ "$(wc -l < err.txt)" -eq 1 ] || fail "$* : $(wc -l < err.txt) lignes sur stderr"
+  grep -q "^sprite12 : .*(voir sprite12" err.txt || fail "$* : $(cat err.txt)"
+}
+bad convert
+bad convert --inconnue SPRITES/BALLE.BMP
+bad convert --out
+bad render SPRITES/BALLE.spt
+bad render SPRITES/BALLE.spt -o x.png --scale 0
+bad render SPRITES/BALLE.spt -o x.png --over SPRITES/VAISSEAU.BMP
+bad render SPRITES/BALLE.spt -o x.png --over SPRITES/VAISSEAU.BMP --mask SPRITES/BALLE.msk --at 3
+bad info
+bad help nulle
+bad --headless convert SPRITES/BALLE.BMP
+bad inconnue
+
+# On a terminal, several files show a progress line.
+if command -v script >/dev/null 2>&1; then
+  script -qec "'$bin' convert SPRITES/BALLE.BMP SPRITES/COEUR.BMP" /dev/null >tty.txt 2>&1 </dev/null
+  grep -q "Conversion : 1/2 faits, en cours : SPRITES/COEUR.BMP" tty.txt || fail "pas de ligne d'avancement sur un terminal"
+fi
+
+if [ "$failures" -eq 0 ]; then echo "commandes : tout est bon"; else exit 1; fi

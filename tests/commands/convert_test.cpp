@@ -1,0 +1,282 @@
+// sprite12 convert: the interactive conversion's bytes without the screen,
+// the files it refuses, BSAVE's header and the progress line.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "control/commands/convert.h"
+#include "fixtures.h"
+#include "harness.h"
+#include "layout.h"
+#include "runtime/screen.h"
+
+namespace {
+
+using fixtures::command;
+using Bytes = std::vector<std::uint8_t>;
+
+bool haveNetpbm() { return std::system("command -v ppmtobmp >/dev/null 2>&1") == 0; }
+
+// A PPM of `picture` in the standard colours, turned into a 4-bit bitmap by ppmtobmp.
+void writeWithNetpbm(const std::filesystem::path& bitmap, const fixtures::Picture& picture)
+{
+    const auto ppm = bitmap.parent_path() / "in.ppm";
+    {
+        const rt::Palette vga = rt::standardPalette();
+        std::ofstream out(ppm, std::ios::binary);
+        out << "P6\n" << picture.width << ' ' << picture.height << "\n255\n";
+        for (int c : picture.pixels) out << rt::to8bit(vga[c].r) << rt::to8bit(vga[c].g) << rt::to8bit(vga[c].b);
+    }
+    const std::string line = "ppmtobmp -bpp 4 '" + ppm.string() + "' > '" + bitmap.string() + "' 2>/dev/null";
+    ASSERT_EQ(std::system(line.c_str()), 0);
+    std::filesystem::remove(ppm);
+}
+
+// The keys that straighten a picture of `width` in the viewer: the drawn width
+// goes to 8k-2 or 8k-1, the nearer, where a screen row takes a bitmap row's 4k bytes.
+std::string straighteningKeys(int width)
+{
+    const int k = (width + 7) / 8;
+    if (width == 8 * k) return "{Left}";
+    return width >= 8 * k - 2 ? "" : "{Right*" + std::to_string(8 * k - 2 - width) + "}";
+}
+
+// The colour of a sprite pixel through the bitmap's own colour table, against
+// the colour the picture was drawn in: whatever indices ppmtobmp chose.
+void expectOwnColours(const Bytes& sprite, const Bytes& bitmap, const fixtures::Picture& picture)
+{
+    const rt::Palette vga = rt::standardPalette();
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const std::size_t entry = 54 + 4 * static_cast<std::size_t>(layout::arrayPixel(sprite, x, y));
+            const rt::Rgb6 want = vga[picture.at(x, y)];
+            ASSERT_EQ(bitmap.at(entry + 2), rt::to8bit(want.r)) << x << "," << y;
+            ASSERT_EQ(bitmap.at(entry + 1), rt::to8bit(want.g)) << x << "," << y;
+            ASSERT_EQ(bitmap.at(entry), rt::to8bit(want.b)) << x << "," << y;
+        }
+}
+
+TEST(Convert, WritesTheBytesOfTheInteractiveConversionOfNetpbmBitmaps)
+{
+    if (!haveNetpbm()) GTEST_SKIP() << "ppmtobmp (Debian package netpbm) is not installed";
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{
+             {1, 1}, {2, 3}, {6, 5}, {7, 2}, {8, 8}, {9, 4}, {15, 3}, {16, 16}, {17, 9}, {23, 23}, {32, 32},
+             {33, 7}, {100, 50}, {201, 12}, {255, 128}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        harness::TempDir dir;
+        harness::writeStandardFolder(dir.path());
+        const auto sprites = dir.path() / "SPRITES";
+        const fixtures::Picture picture = fixtures::stripes(width, height);
+        ASSERT_NO_FATAL_FAILURE(writeWithNetpbm(sprites / "IMAGE.BMP", picture));
+
+        auto interactive = harness::run(dir.path(), "4image{Enter}" + straighteningKeys(width) + "{Enter}x");
+        ASSERT_EQ(interactive->status, 3) << interactive->errors;
+        ASSERT_EQ(interactive->host.keysLeft(), 0u);
+        const Bytes keyedSprite = layout::readBytes(sprites / "image.spt");
+        const Bytes keyedMask = layout::readBytes(sprites / "image.msk");
+
+        const auto out = dir.path() / "out";
+        std::filesystem::create_directories(out);
+        const auto result = command(dir.path(), {"convert", "--mask", "--out", out.string(), (sprites / "IMAGE.BMP").string()});
+        ASSERT_EQ(result.status, 0) << result.errors;
+        EXPECT_EQ(result.errors, "");
+        const Bytes sprite = layout::readBytes(out / "IMAGE.spt");
+        EXPECT_EQ(sprite, keyedSprite);
+        EXPECT_EQ(layout::readBytes(out / "IMAGE.msk"), keyedMask);
+        ASSERT_EQ(static_cast<long>(sprite.size()), layout::arrayBytes(width, height));
+        ASSERT_NO_FATAL_FAILURE(expectOwnColours(sprite, layout::readBytes(sprites / "IMAGE.BMP"), picture));
+    }
+}
+
+// Bytes after the pixel rows are drawn by a further pass over the bottom row,
+// in the viewer as in convert: the files still agree.
+TEST(Convert, BytesAfterThePixelRowsComeOutAsTheViewerDrawsThem)
+{
+    harness::TempDir dir;
+    harness::writeStandardFolder(dir.path());
+    auto bytes = tools::bmp4(10, 3, fixtures::stripes(10, 3).pixels, tools::vgaPalette());
+    bytes.insert(bytes.end(), {0xAB, 0xCD, 0xEF});
+    tools::writeFile(dir.path() / "SPRITES" / "PLUS.BMP", bytes);
+    auto interactive = harness::run(dir.path(), "4plus{Enter}{Right*4}{Enter}x");
+    ASSERT_EQ(interactive->status, 3) << interactive->errors;
+    std::filesystem::create_directories(dir.path() / "out");
+    ASSERT_EQ(command(dir.path(), {"convert", "--mask", "--out", (dir.path() / "out").string(),
+                                   (dir.path() / "SPRITES/PLUS.BMP").string()}).status, 0);
+    const Bytes sprite = layout::readBytes(dir.path() / "out/PLUS.spt");
+    EXPECT_EQ(sprite, layout::readBytes(dir.path() / "SPRITES/plus.spt"));
+    EXPECT_EQ(layout::readBytes(dir.path() / "out/PLUS.msk"), layout::readBytes(dir.path() / "SPRITES/plus.msk"));
+    EXPECT_EQ(layout::arrayPixel(sprite, 0, 2), 0xA);
+    EXPECT_EQ(layout::arrayPixel(sprite, 5, 2), 0xF);
+    EXPECT_EQ(layout::arrayPixel(sprite, 6, 2), (6 + 6) % 16) << "the rest of the bottom row is the bitmap's";
+}
+
+TEST(Convert, WritesBesideEachBitmapAndTheMaskOnlyWhenAsked)
+{
+    harness::TempDir dir;
+    fixtures::writeBitmap(dir.path() / "a" / "UN.BMP", fixtures::stripes(5, 2));
+    fixtures::writeBitmap(dir.path() / "b" / "deux.bmp", fixtures::stripes(9, 3));
+    const auto result = command(dir.path(), {"convert", (dir.path() / "a/UN.BMP").string(), (dir.path() / "b/deux.bmp").string()});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"a", "a/UN.BMP", "a/UN.spt", "b", "b/deux.bmp", "b/deux.spt"}));
+
+    const Bytes sprite = layout::readBytes(dir.path() / "a/UN.spt");
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(layout::arrayPixel(sprite, x, 1), (x + 3) % 16);
+}
+
+TEST(Convert, ReportsEachFileItCannotTakeAndConvertsTheOthers)
+{
+    harness::TempDir dir;
+    const auto at = [&](const char* name) { return (dir.path() / name).string(); };
+    fixtures::writeBitmap(dir.path() / "BON.BMP", fixtures::stripes(12, 4));
+    fixtures::writeBitmap(dir.path() / "AUSSI.BMP", fixtures::stripes(3, 3));
+    const auto patched = [&](const char* name, std::size_t offset, std::vector<std::uint8_t> bytes) {
+        auto file = tools::bmp4(4, 4, std::vector<std::uint8_t>(16, 1), tools::vgaPalette());
+        std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<long>(offset));
+        tools::writeFile(dir.path() / name, file);
+    };
+    tools::writeFile(dir.path() / "HUIT.BMP", tools::bmpOtherDepth(8, 8, 8));
+    patched("LARGE0.BMP", 18, {0, 0});
+    patched("HAUTBAS.BMP", 22, {0xFC, 0xFF, 0xFF, 0xFF});
+    patched("ENORME.BMP", 18, {0x81, 0x02});
+    tools::writeFile(dir.path() / "COURT.BMP", std::vector<std::uint8_t>(100, 0));
+    auto cut = tools::bmp4(16, 16, std::vector<std::uint8_t>(256, 2), tools::vgaPalette());
+    cut.resize(cut.size() - 8);
+    tools::writeFile(dir.path() / "COUPE.BMP", cut);
+    fixtures::writeBitmap(dir.path() / "GROS.BMP", fixtures::stripes(256, 256));  // 32768 pixel bytes
+
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    const Case refused[] = {
+        {"HUIT.BMP", "8 bits par pixel"},
+        {"LARGE0.BMP", "image de 0x4"},
+        {"HAUTBAS.BMP", "de haut en bas"},
+        {"ENORME.BMP", "plus grande que l'écran"},
+        {"COURT.BMP", "100 octet(s) : trop court pour un BMP"},
+        {"COUPE.BMP", "120 octets d'image pour 16x16 : il en faut 128"},
+        {"GROS.BMP", "32768 octets d'image : au plus 32767"},
+        {"ABSENT.BMP", "fichier introuvable"},
+    };
+    std::vector<std::string> args{"convert", "--mask", at("BON.BMP")};
+    for (const auto& c : refused) args.push_back(at(c.name));
+    args.push_back(at("AUSSI.BMP"));
+    const auto before = dir.files();
+    const auto result = command(dir.path(), args);
+    EXPECT_EQ(result.status, 1);
+
+    std::istringstream lines(result.errors);
+    std::string line;
+    for (const auto& c : refused) {
+        ASSERT_TRUE(std::getline(lines, line)) << c.name;
+        EXPECT_NE(line.find(at(c.name)), std::string::npos) << line;
+        EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+    }
+    EXPECT_FALSE(std::getline(lines, line)) << "one line for each refused file: " << line;
+
+    auto after = before;
+    for (const char* made : {"AUSSI.msk", "AUSSI.spt", "BON.msk", "BON.spt"}) after.push_back(made);
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(dir.files(), after) << "only the good bitmaps give files";
+    EXPECT_EQ(command(dir.path(), {"convert", at("BON.BMP"), at("AUSSI.BMP")}).status, 0);
+}
+
+TEST(Convert, BsaveFilesCarryTheSevenByteHeaderBeforeTheSameWords)
+{
+    harness::TempDir dir;
+    fixtures::writeBitmap(dir.path() / "BALLE.BMP", fixtures::stripes(23, 23));
+    const auto plain = dir.path() / "plain", saved = dir.path() / "bsave";
+    std::filesystem::create_directories(plain);
+    std::filesystem::create_directories(saved);
+    const std::string bitmap = (dir.path() / "BALLE.BMP").string();
+    ASSERT_EQ(command(dir.path(), {"convert", "--mask", "--out", plain.string(), bitmap}).status, 0);
+    ASSERT_EQ(command(dir.path(), {"convert", "--mask", "--bsave", "--out", saved.string(), bitmap}).status, 0);
+
+    for (const char* name : {"BALLE.spt", "BALLE.msk"}) {
+        const Bytes words = layout::readBytes(plain / name), file = layout::readBytes(saved / name);
+        ASSERT_EQ(words.size(), 280u);  // 4 + 4*23*3
+        ASSERT_EQ(file.size(), 287u);
+        // FDh, segment 0, offset 0, 280 = 0118h bytes that follow.
+        EXPECT_EQ(Bytes(file.begin(), file.begin() + 7), (Bytes{0xFD, 0, 0, 0, 0, 0x18, 0x01})) << name;
+        EXPECT_EQ(Bytes(file.begin() + 7, file.end()), words) << name;
+    }
+}
+
+TEST(Convert, AFailedWriteIsReportedAndLeavesTheOlderFileWhole)
+{
+    harness::TempDir dir;
+    fixtures::writeBitmap(dir.path() / "UN.BMP", fixtures::stripes(8, 2));
+    fixtures::writeBitmap(dir.path() / "DEUX.BMP", fixtures::stripes(8, 2));
+    std::filesystem::create_directories(dir.path() / "UN.msk");  // where the mask would go
+    const std::string older(1000, 'x');
+    std::ofstream(dir.path() / "DEUX.spt", std::ios::binary) << older;
+
+    const auto result = command(dir.path(), {"convert", "--mask", (dir.path() / "UN.BMP").string(),
+                                             (dir.path() / "DEUX.BMP").string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.errors.find("UN.msk impossible : c'est un répertoire"), std::string::npos) << result.errors;
+    EXPECT_EQ(layout::readBytes(dir.path() / "DEUX.spt").size(), 12u) << "a longer older file is replaced whole";
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "UN.msk"));
+    for (const auto& f : dir.files()) EXPECT_EQ(f.find(".tmp"), std::string::npos) << f;
+}
+
+TEST(Convert, TwoBitmapsNeverWriteTheSameFile)
+{
+    harness::TempDir dir;
+    fixtures::writeBitmap(dir.path() / "a" / "X.BMP", fixtures::stripes(4, 4));
+    fixtures::writeBitmap(dir.path() / "b" / "X.BMP", fixtures::stripes(6, 1));
+    std::filesystem::create_directories(dir.path() / "out");
+    const auto result = command(dir.path(), {"convert", "--out", (dir.path() / "out").string(),
+                                             (dir.path() / "a/X.BMP").string(), (dir.path() / "b/X.BMP").string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.errors.find("b/X.BMP : "), std::string::npos) << result.errors;
+    EXPECT_EQ(layout::word(layout::readBytes(dir.path() / "out/X.spt"), 0), 4) << "the first one stays";
+}
+
+TEST(Convert, AMissingOutputFolderConvertsNothing)
+{
+    harness::TempDir dir;
+    fixtures::writeBitmap(dir.path() / "X.BMP", fixtures::stripes(4, 4));
+    const auto result = command(dir.path(), {"convert", "--out", (dir.path() / "nulle").string(), (dir.path() / "X.BMP").string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.errors.find("répertoire de sortie introuvable"), std::string::npos);
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"X.BMP"});
+}
+
+TEST(Convert, APatternTheShellLeftMatchesWithoutRegardToCase)
+{
+    harness::TempDir dir;
+    fixtures::writeBitmap(dir.path() / "S" / "UN.BMP", fixtures::stripes(4, 4));
+    fixtures::writeBitmap(dir.path() / "S" / "deux.Bmp", fixtures::stripes(4, 4));
+    std::ofstream(dir.path() / "S" / "NOTE.TXT") << "x";
+    ASSERT_EQ(command(dir.path(), {"convert", (dir.path() / "S" / "*.bmp").string()}).status, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "S/UN.spt"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "S/deux.spt"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "S/NOTE.spt"));
+}
+
+TEST(Convert, TheProgressLineCountsTheFilesDoneAndIsErasedAtTheEnd)
+{
+    harness::TempDir dir;
+    fixtures::writeBitmap(dir.path() / "UN.BMP", fixtures::stripes(4, 4));
+    fixtures::writeBitmap(dir.path() / "DEUX.BMP", fixtures::stripes(4, 4));
+    commands::ConvertOptions options{{dir.path() / "UN.BMP", dir.path() / "DEUX.BMP"}, false, false, {}};
+    std::ostringstream shown, quiet;
+    EXPECT_EQ(commands::convert(options, dir.path(), shown, true), 0);
+    EXPECT_EQ(commands::convert(options, dir.path(), quiet, false), 0);
+    EXPECT_EQ(quiet.str(), "");
+    const std::string line = shown.str();
+    EXPECT_NE(line.find("0/2 faits, en cours : " + (dir.path() / "UN.BMP").string()), std::string::npos) << line;
+    EXPECT_NE(line.find("1/2 faits, en cours : " + (dir.path() / "DEUX.BMP").string()), std::string::npos) << line;
+    EXPECT_TRUE(line.ends_with("\r\033[K")) << "erased";
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+
+    std::ostringstream single;
+    options.bitmaps.pop_back();
+    EXPECT_EQ(commands::convert(options, dir.path(), single, true), 0);
+    EXPECT_EQ(single.str(), "") << "one file shows no progress";
+}
+
+}  // namespace

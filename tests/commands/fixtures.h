@@ -1,0 +1,52 @@
+// What the tests of the commands share: small pictures, their files, the
+// commands run in-process, and a reader of the PNG files they write.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bmp_writer.h"
+
+namespace fixtures {
+
+// Colour indices, top row first.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+    int at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// Every colour 0-15 in turn, shifted from row to row, so that no two rows and
+// no two neighbours are alike.
+Picture stripes(int width, int height);
+
+// The picture as a 4-bit bitmap file written by tools::bmp4.
+void writeBitmap(const std::filesystem::path& file, const Picture& picture,
+                 const std::array<tools::Bgr, 16>& palette = tools::vgaPalette());
+
+struct Outcome {
+    int status = -1;
+    std::string out, errors;
+};
+
+// sprite12 ARGS... run in-process from the folder `base`, as main() runs a command.
+Outcome command(const std::filesystem::path& base, const std::vector<std::string>& args);
+
+struct Rgb8 {
+    std::uint8_t r, g, b;
+    bool operator==(const Rgb8&) const = default;
+};
+
+// An 8-bit palette PNG as it lies in its file.
+struct Png {
+    int width = 0, height = 0;
+    std::vector<Rgb8> palette;
+    std::vector<std::uint8_t> indices;
+    int at(int x, int y) const { return indices[static_cast<std::size_t>(y) * width + x]; }
+};
+Png readPng(const std::filesystem::path& file);
+
+}  // namespace fixtures

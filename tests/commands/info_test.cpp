@@ -1,0 +1,153 @@
+// sprite12 info: what the viewer needs to show a bitmap straight, what a
+// sprite file holds, and the QuickBASIC lines that load and draw it.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "fixtures.h"
+#include "harness.h"
+#include "layout.h"
+
+namespace {
+
+using fixtures::command;
+
+// "flèche droite N fois" is N Right, "flèche gauche N fois" N Left.
+std::string keysOf(const std::string& report, int& width)
+{
+    std::smatch found;
+    if (std::regex_search(report, found, std::regex("largeur droite +: ([0-9]+) \\(dans l'afficheur : flèche (droite|gauche) ([0-9]+) fois"))) {
+        width = std::stoi(found[1]);
+        return std::string(found[2] == "droite" ? "{Right*" : "{Left*") + found[3].str() + "}";
+    }
+    if (std::regex_search(report, found, std::regex("largeur droite +: ([0-9]+) \\(dans l'afficheur : droite dès l'affichage\\)"))) {
+        width = std::stoi(found[1]);
+        return "";
+    }
+    ADD_FAILURE() << "no straight width in: " << report;
+    return "";
+}
+
+// The keys info gives, pressed in the viewer, make the picture straight: the
+// sprite then holds the bitmap's own pixels.
+TEST(Info, GivesTheStraightWidthTheViewerReallyNeeds)
+{
+    for (int width : {1, 2, 3, 5, 6, 7, 8, 9, 12, 14, 15, 16, 17, 24, 31, 32, 33, 100, 255}) {
+        SCOPED_TRACE("width " + std::to_string(width));
+        harness::TempDir dir;
+        harness::writeStandardFolder(dir.path());
+        const fixtures::Picture picture = fixtures::stripes(width, 3);
+        fixtures::writeBitmap(dir.path() / "SPRITES" / "IMAGE.BMP", picture);
+        const auto report = command(dir.path(), {"info", (dir.path() / "SPRITES/IMAGE.BMP").string()});
+        ASSERT_EQ(report.status, 0) << report.errors;
+        EXPECT_NE(report.out.find("taille             : " + std::to_string(width) + "x3\n"), std::string::npos) << report.out;
+        EXPECT_NE(report.out.find("bits par pixel     : 4\n"), std::string::npos);
+        EXPECT_NE(report.out.find("octets d'image     : " + std::to_string(layout::arrayBytes(width, 3) - 4) + "\n"),
+                  std::string::npos) << report.out;
+
+        int straight = 0;
+        const std::string keys = keysOf(report.out, straight);
+        const int k = (width + 7) / 8;
+        EXPECT_TRUE(straight == 8 * k - 2 || straight == 8 * k - 1) << straight;
+        auto r = harness::run(dir.path(), "3image{Enter}" + keys + "{Enter}x");
+        ASSERT_EQ(r->status, 3) << r->errors;
+        const auto sprite = layout::readBytes(dir.path() / "SPRITES/image.spt");
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < width; ++x) ASSERT_EQ(layout::arrayPixel(sprite, x, y), picture.at(x, y)) << x << "," << y;
+    }
+}
+
+TEST(Info, DescribesSpriteFilesTheirCompletenessAndTheirArray)
+{
+    harness::TempDir dir;
+    fixtures::writeBitmap(dir.path() / "VAISSEAU.BMP", fixtures::stripes(100, 50));
+    ASSERT_EQ(command(dir.path(), {"convert", "--mask", (dir.path() / "VAISSEAU.BMP").string()}).status, 0);
+    std::filesystem::create_directories(dir.path() / "b");
+    ASSERT_EQ(command(dir.path(), {"convert", "--bsave", "--out", (dir.path() / "b").string(),
+                                   (dir.path() / "VAISSEAU.BMP").string()}).status, 0);
+    // As the program once wrote them: one word short of the image array.
+    auto old = layout::readBytes(dir.path() / "VAISSEAU.spt");
+    old.resize(old.size() - 2);
+    tools::writeFile(dir.path() / "ANCIEN.SPT", old);
+
+    struct Case {
+        const char* file;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"VAISSEAU.spt", {" : sprite\n", "taille             : 100x50\n", "octets             : 2604\n",
+                          "mots               : 1302\n", "complet            : oui\n",
+                          "tableau            : DIM VaisseauSpr(0 TO 1301) AS INTEGER\n"}},
+        {"VAISSEAU.msk", {" : masque\n", "tableau            : DIM VaisseauMsk(0 TO 1301) AS INTEGER\n"}},
+        {"ANCIEN.SPT", {"octets             : 2602\n", "mots               : 1301\n",
+                        "complet            : non : il manque 1 mot (PUT les prend pour 0)\n",
+                        "DIM AncienSpr(0 TO 1301) AS INTEGER\n"}},
+        {"b/VAISSEAU.spt", {"format             : BSAVE", "octets             : 2611 (7 d'en-tête, puis 2604)\n",
+                            "mots               : 1302\n", "complet            : oui\n"}},
+    };
+    for (const auto& c : cases) {
+        const auto result = command(dir.path(), {"info", (dir.path() / c.file).string()});
+        EXPECT_EQ(result.status, 0) << c.file << ": " << result.errors;
+        for (const auto& line : c.lines) EXPECT_NE(result.out.find(line), std::string::npos) << c.file << ": " << line << "\n" << result.out;
+    }
+}
+
+TEST(Info, ReportsFilesTheProgramWouldRefuseAndGoesOn)
+{
+    harness::TempDir dir;
+    tools::writeFile(dir.path() / "HUIT.BMP", tools::bmpOtherDepth(8, 8, 8));
+    tools::writeFile(dir.path() / "VIDE.SPT", {0, 0, 5, 0, 0, 0});
+    fixtures::writeBitmap(dir.path() / "BON.BMP", fixtures::stripes(4, 4));
+    const auto result = command(dir.path(), {"info", (dir.path() / "HUIT.BMP").string(), (dir.path() / "VIDE.SPT").string(),
+                                             (dir.path() / "BON.BMP").string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.out.find("bits par pixel     : 8\n  refusé             : 8 bits par pixel"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("refusé             : sprite de 0x5"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("largeur droite     : 6"), std::string::npos) << "the good file still described";
+    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 2) << result.errors;
+}
+
+TEST(Info, BasicGivesTheArraysTheLoadsAndTheTwoPutsInOrder)
+{
+    harness::TempDir dir;
+    fixtures::writeBitmap(dir.path() / "BALLE.BMP", fixtures::stripes(23, 23));
+    ASSERT_EQ(command(dir.path(), {"convert", "--mask", (dir.path() / "BALLE.BMP").string()}).status, 0);
+    const auto result = command(dir.path(), {"info", "--basic", (dir.path() / "BALLE.spt").string(), (dir.path() / "BALLE.msk").string()});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const std::string& basic = result.out;
+    const std::vector<std::string> inOrder = {
+        "DECLARE SUB ChargeSprite (fichier$, tableau() AS INTEGER)\n",
+        "DIM BalleSpr(0 TO 139) AS INTEGER\n",
+        "DIM BalleMsk(0 TO 139) AS INTEGER\n",
+        "ChargeSprite \"BALLE.spt\", BalleSpr()\n",
+        "ChargeSprite \"BALLE.msk\", BalleMsk()\n",
+        "PUT (x, y), BalleMsk(0), AND\n",
+        "PUT (x, y), BalleSpr(0), OR\n",
+        "SUB ChargeSprite (fichier$, tableau() AS INTEGER)\n",
+        "OPEN fichier$ FOR BINARY AS #f\n",
+        "GET #f, , tableau(i)\n",
+        "END SUB\n",
+    };
+    std::size_t from = 0;
+    for (const auto& line : inOrder) {
+        const auto found = basic.find(line, from);
+        ASSERT_NE(found, std::string::npos) << line << "\n" << basic;
+        from = found + line.size();
+    }
+    EXPECT_EQ(basic.find("DIM BalleSpr", basic.find("DIM BalleSpr") + 1), std::string::npos) << "the pair once";
+    EXPECT_TRUE(std::all_of(basic.begin(), basic.end(), [](char c) { return c > 0; })) << "ASCII for a DOS editor";
+
+    std::filesystem::create_directories(dir.path() / "b");
+    ASSERT_EQ(command(dir.path(), {"convert", "--bsave", "--out", (dir.path() / "b").string(), (dir.path() / "BALLE.BMP").string()}).status, 0);
+    const auto bsave = command(dir.path(), {"info", "--basic", (dir.path() / "b/BALLE.spt").string()});
+    ASSERT_EQ(bsave.status, 0) << bsave.errors;
+    EXPECT_NE(bsave.out.find("BLOAD fichier$, VARPTR(tableau(0))"), std::string::npos) << bsave.out;
+    EXPECT_NE(bsave.out.find("' BALLE.msk n'existe pas encore"), std::string::npos) << bsave.out;
+    EXPECT_EQ(bsave.out.find("GET #"), std::string::npos);
+
+    const auto bitmap = command(dir.path(), {"info", "--basic", (dir.path() / "BALLE.BMP").string()});
+    EXPECT_EQ(bitmap.status, 1);
+    EXPECT_NE(bitmap.errors.find("c'est un BMP"), std::string::npos);
+}
+
+}  // namespace

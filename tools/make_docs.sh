@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Makes the pictures of the README in docs/ from the committed samples:
+# docs/menu.png (the program at start-up), docs/conversion.png (choice 4 on
+# VAISSEAU.BMP, straightened) and docs/over.png (render --over).
+# $1, optional: the sprite12 binary to use; by default tools/build.sh builds one.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+if [ $# -ge 1 ]; then
+  bin=$(realpath "$1")
+else
+  bash "$root/tools/build.sh"
+  bin=$root/build/sprite12
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$root/SPRITES" "$work/"
+mkdir -p "$root/docs"
+cd "$work"
+
+# A headless run whose keys run out while the program waits ends with status 3:
+# the screenshot is the screen at that wait.
+shot() {
+  local status=0
+  "$bin" --headless --keys "$1" --screenshot "$2" 2>/dev/null || status=$?
+  [ "$status" -eq 3 ] || { echo "make_docs : code $status pour les touches $1" >&2; exit 1; }
+}
+shot '' "$root/docs/menu.png"
+shot '4VAISSEAU{Enter}{Right*2}{Enter}' "$root/docs/conversion.png"
+
+"$bin" convert --mask SPRITES/*.BMP
+"$bin" render SPRITES/BALLE.spt --over SPRITES/VAISSEAU.BMP --mask SPRITES/BALLE.msk --at 70,13 --scale 4 \
+  -o "$root/docs/over.png"
+echo "docs/menu.png, docs/conversion.png et docs/over.png refaits"
