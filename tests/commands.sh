@@ -2,22 +2,8 @@
 # The commands as a build script meets them, on a copy of the sample folder.
 # $1: the sprite12 binary; $2: the folder that holds SPRITES/.
 set -u
-bin=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$2/SPRITES" "$work/"
-cd "$work"
-
-failures=0
-fail() { echo "ÉCHEC : $*"; failures=$((failures + 1)); }
-
-# expect STATUS DESCRIPTION -- ARGS...: runs sprite12 with ARGS, checks the exit status.
-expect() {
-  local want=$1 what=$2; shift 3
-  "$bin" "$@" >out.txt 2>err.txt </dev/null
-  local got=$?
-  [ "$got" -eq "$want" ] || fail "$what : code $got au lieu de $want ($(head -c 300 err.txt))"
-}
+# shellcheck source=tests/lib.sh
+source "$(dirname "$0")/lib.sh"
 
 # The sample folder in one command; the shell leaves *.bmp as it is (the samples are .BMP).
 expect 0 "convert du dossier" -- convert --mask 'SPRITES/*.bmp'

@@ -1,5 +1,5 @@
 // What the tests of the commands share: small pictures, their files, the
-// commands run in-process, and a reader of the PNG files they write.
+// commands run in-process, and the reader of the PNG files they write.
 #pragma once
 
 #include <array>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bmp_writer.h"
+#include "png_reader.h"
 
 namespace fixtures {
 
@@ -35,18 +36,8 @@ struct Outcome {
 // sprite12 ARGS... run in-process from the folder `base`, as main() runs a command.
 Outcome command(const std::filesystem::path& base, const std::vector<std::string>& args);
 
-struct Rgb8 {
-    std::uint8_t r, g, b;
-    bool operator==(const Rgb8&) const = default;
-};
-
-// An 8-bit palette PNG as it lies in its file.
-struct Png {
-    int width = 0, height = 0;
-    std::vector<Rgb8> palette;
-    std::vector<std::uint8_t> indices;
-    int at(int x, int y) const { return indices[static_cast<std::size_t>(y) * width + x]; }
-};
-Png readPng(const std::filesystem::path& file);
+using testpng::Png;
+using testpng::readPng;
+using testpng::Rgb8;
 
 }  // namespace fixtures

@@ -1,32 +1,9 @@
 #include "harness.h"
 
-#include <random>
 
 #include "runtime/dumps.h"
 
 namespace harness {
-
-TempDir::TempDir()
-{
-    std::random_device seed;
-    path_ = std::filesystem::temp_directory_path() / ("sprite12-test-" + std::to_string(seed()) + std::to_string(seed()));
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::vector<std::string> TempDir::files() const
-{
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(path_))
-        found.push_back(std::filesystem::relative(entry.path(), path_).string());
-    std::sort(found.begin(), found.end());
-    return found;
-}
 
 std::vector<std::uint8_t> bitmap4(int width, int height, int colour)
 {

@@ -15,23 +15,11 @@
 #include "runtime/headless_host.h"
 #include "runtime/key_script.h"
 #include "runtime/machine.h"
+#include "temp_folder.h"
 
 namespace harness {
 
-// A fresh folder, removed with the object.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    // Every file below the folder, relative, sorted: to check that nothing was created.
-    std::vector<std::string> files() const;
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = TempFolder;
 
 // What the screen showed at a timed pause.
 struct Snapshot {

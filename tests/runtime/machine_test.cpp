@@ -1,7 +1,5 @@
 #include "runtime/machine.h"
 
-#include <png.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +16,7 @@
 #include "runtime/headless_host.h"
 #include "runtime/key_script.h"
 #include "runtime/safe_write.h"
+#include "png_reader.h"
 #include "temp_folder.h"
 
 namespace {
@@ -205,39 +204,6 @@ TEST_F(MachineDisk, WriteWordsWritesTheWholeFileLowByteFirst)
     EXPECT_THROW(run.machine.writeWords(".\\DATA", words, 1), rt::WriteFailure);
 }
 
-struct Png {
-    png_uint_32 width = 0, height = 0;
-    int bitDepth = 0, colourType = 0;
-    std::vector<png_color> palette;
-    std::vector<std::uint8_t> pixels;
-};
-
-Png readPng(const std::filesystem::path& file)
-{
-    Png out;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), std::fclose);
-    if (!in) throw std::runtime_error("cannot open " + file.string());
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        throw std::runtime_error("bad PNG " + file.string());
-    }
-    png_init_io(png, in.get());
-    png_read_info(png, info);
-    int interlace = 0, compression = 0, filter = 0;
-    png_get_IHDR(png, info, &out.width, &out.height, &out.bitDepth, &out.colourType, &interlace, &compression, &filter);
-    png_colorp colours = nullptr;
-    int count = 0;
-    if (png_get_PLTE(png, info, &colours, &count)) out.palette.assign(colours, colours + count);
-    const std::size_t rowBytes = png_get_rowbytes(png, info);
-    out.pixels.resize(rowBytes * out.height);
-    for (png_uint_32 y = 0; y < out.height; ++y) png_read_row(png, out.pixels.data() + y * rowBytes, nullptr);
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    return out;
-}
-
 TEST(MachineDumps, ScreenshotIsAnIndexedPngOfThePicture)
 {
     Scripted run;
@@ -248,26 +214,24 @@ TEST(MachineDumps, ScreenshotIsAnIndexedPngOfThePicture)
 
     rt::writeScreenshot(file, run.machine.screen());
 
-    const Png png = readPng(file);
-    EXPECT_EQ(png.width, 640u);
-    EXPECT_EQ(png.height, 480u);
-    EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_PALETTE);
-    EXPECT_EQ(png.bitDepth, 8);
+    const testpng::Png png = testpng::readPng(file);
+    EXPECT_EQ(png.width, 640);  // an 8-bit palette PNG, or the reader throws
+    EXPECT_EQ(png.height, 480);
     ASSERT_EQ(png.palette.size(), 16u);
     const auto to8 = [](int v) { return (v << 2) | (v >> 4); };
     for (int i = 0; i < 16; ++i) {
         const rt::Rgb6 c = run.machine.screen().palette()[i];
-        EXPECT_EQ(png.palette[i].red, to8(c.r)) << i;
-        EXPECT_EQ(png.palette[i].green, to8(c.g)) << i;
-        EXPECT_EQ(png.palette[i].blue, to8(c.b)) << i;
+        EXPECT_EQ(png.palette[i].r, to8(c.r)) << i;
+        EXPECT_EQ(png.palette[i].g, to8(c.g)) << i;
+        EXPECT_EQ(png.palette[i].b, to8(c.b)) << i;
     }
-    EXPECT_EQ(png.palette[3].red, 48);
-    EXPECT_EQ(png.palette[3].green, 101);
-    EXPECT_EQ(png.palette[3].blue, 203);
-    EXPECT_EQ(png.palette[15].red, 255);
-    EXPECT_EQ(png.palette[8].green, 85);
-    ASSERT_EQ(png.pixels.size(), 640u * 480u);
-    EXPECT_TRUE(std::equal(png.pixels.begin(), png.pixels.end(), run.machine.screen().pixels().begin()));
+    EXPECT_EQ(png.palette[3].r, 48);
+    EXPECT_EQ(png.palette[3].g, 101);
+    EXPECT_EQ(png.palette[3].b, 203);
+    EXPECT_EQ(png.palette[15].r, 255);
+    EXPECT_EQ(png.palette[8].g, 85);
+    ASSERT_EQ(png.indices.size(), 640u * 480u);
+    EXPECT_TRUE(std::equal(png.indices.begin(), png.indices.end(), run.machine.screen().pixels().begin()));
 }
 
 TEST(MachineDumps, ScreenshotThatCannotBeWrittenThrows)

@@ -5,9 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 class TempFolder {
 public:
@@ -46,6 +48,16 @@ public:
             if (entry.is_regular_file()) line += " " + std::to_string(entry.file_size());
             out.insert(line);
         }
+        return out;
+    }
+
+    // Every entry below the folder, relative, sorted: to see what appeared or vanished.
+    std::vector<std::string> files() const
+    {
+        std::vector<std::string> out;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(path_))
+            out.push_back(entry.path().lexically_relative(path_).string());
+        std::sort(out.begin(), out.end());
         return out;
     }
 
