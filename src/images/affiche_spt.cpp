@@ -14,6 +14,10 @@ std::optional<std::string> LitSprite(Programme& p)
         f.close();
         return std::to_string(longueur) + " octet(s) : trop court pour un sprite (4 au moins)";
     }
+    if (longueur / 2 > rt::IntArray::kMostElements) {
+        f.close();
+        return std::to_string(longueur) + " octets : trop long pour un sprite";
+    }
     const long dernier = longueur / 2 - 1;
     p.sprite.redim(static_cast<int>(dernier));
     for (int i = 0; i <= dernier; ++i) p.sprite[i] = f.readWord();

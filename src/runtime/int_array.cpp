@@ -4,12 +4,6 @@
 
 namespace rt {
 
-namespace {
-// Far above any image array of the screen (76,802 words for all of it), well
-// below what would exhaust memory on a mistaken bound.
-constexpr int kMostElements = 1 << 20;
-}
-
 void IntArray::redim(int last)
 {
     if (last < 0 || last >= kMostElements)

@@ -10,6 +10,10 @@ namespace rt {
 
 class IntArray {
 public:
+    // Far above any image array of the screen (76,802 words for all of it), well
+    // below what would exhaust memory on a mistaken bound.
+    static constexpr int kMostElements = 1 << 20;
+
     // An array with indices 0 to `last`, all zero.
     explicit IntArray(int last = 10) { redim(last); }
 

@@ -2,7 +2,6 @@
 // the files it refuses, BSAVE's header and the progress line.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -10,38 +9,13 @@
 #include "fixtures.h"
 #include "harness.h"
 #include "layout.h"
+#include "netpbm.h"
 #include "runtime/screen.h"
 
 namespace {
 
 using fixtures::command;
 using Bytes = std::vector<std::uint8_t>;
-
-bool haveNetpbm() { return std::system("command -v ppmtobmp >/dev/null 2>&1") == 0; }
-
-// A PPM of `picture` in the standard colours, turned into a 4-bit bitmap by ppmtobmp.
-void writeWithNetpbm(const std::filesystem::path& bitmap, const fixtures::Picture& picture)
-{
-    const auto ppm = bitmap.parent_path() / "in.ppm";
-    {
-        const rt::Palette vga = rt::standardPalette();
-        std::ofstream out(ppm, std::ios::binary);
-        out << "P6\n" << picture.width << ' ' << picture.height << "\n255\n";
-        for (int c : picture.pixels) out << rt::to8bit(vga[c].r) << rt::to8bit(vga[c].g) << rt::to8bit(vga[c].b);
-    }
-    const std::string line = "ppmtobmp -bpp 4 '" + ppm.string() + "' > '" + bitmap.string() + "' 2>/dev/null";
-    ASSERT_EQ(std::system(line.c_str()), 0);
-    std::filesystem::remove(ppm);
-}
-
-// The keys that straighten a picture of `width` in the viewer: the drawn width
-// goes to 8k-2 or 8k-1, the nearer, where a screen row takes a bitmap row's 4k bytes.
-std::string straighteningKeys(int width)
-{
-    const int k = (width + 7) / 8;
-    if (width == 8 * k) return "{Left}";
-    return width >= 8 * k - 2 ? "" : "{Right*" + std::to_string(8 * k - 2 - width) + "}";
-}
 
 // The colour of a sprite pixel through the bitmap's own colour table, against
 // the colour the picture was drawn in: whatever indices ppmtobmp chose.
@@ -60,7 +34,7 @@ void expectOwnColours(const Bytes& sprite, const Bytes& bitmap, const fixtures::
 
 TEST(Convert, WritesTheBytesOfTheInteractiveConversionOfNetpbmBitmaps)
 {
-    if (!haveNetpbm()) GTEST_SKIP() << "ppmtobmp (Debian package netpbm) is not installed";
+    if (!netpbm::havePpmtobmp()) GTEST_SKIP() << "ppmtobmp (Debian package netpbm) is not installed";
     for (const auto& [width, height] : std::vector<std::pair<int, int>>{
              {1, 1}, {2, 3}, {6, 5}, {7, 2}, {8, 8}, {9, 4}, {15, 3}, {16, 16}, {17, 9}, {23, 23}, {32, 32},
              {33, 7}, {100, 50}, {201, 12}, {255, 128}}) {
@@ -69,9 +43,10 @@ TEST(Convert, WritesTheBytesOfTheInteractiveConversionOfNetpbmBitmaps)
         harness::writeStandardFolder(dir.path());
         const auto sprites = dir.path() / "SPRITES";
         const fixtures::Picture picture = fixtures::stripes(width, height);
-        ASSERT_NO_FATAL_FAILURE(writeWithNetpbm(sprites / "IMAGE.BMP", picture));
+        ASSERT_NO_FATAL_FAILURE(
+            netpbm::writeBmp4(sprites / "IMAGE.BMP", width, height, picture.pixels, tools::vgaPalette()));
 
-        auto interactive = harness::run(dir.path(), "4image{Enter}" + straighteningKeys(width) + "{Enter}x");
+        auto interactive = harness::run(dir.path(), "4image{Enter}" + layout::straighteningKeys(width) + "{Enter}x");
         ASSERT_EQ(interactive->status, 3) << interactive->errors;
         ASSERT_EQ(interactive->host.keysLeft(), 0u);
         const Bytes keyedSprite = layout::readBytes(sprites / "image.spt");

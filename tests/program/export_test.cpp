@@ -31,15 +31,6 @@ protected:
     harness::TempDir dir;
 };
 
-// The keys that straighten a picture of this width in the viewer.
-std::string straighten(int width)
-{
-    const int k = (width + 7) / 8;
-    if (width == 8 * k) return "{Left}";
-    const int presses = std::max(0, 8 * k - 2 - width);
-    return presses == 0 ? "" : "{Right*" + std::to_string(presses) + "}";
-}
-
 void expectPicture(const std::vector<std::uint8_t>& array, int width, int height,
                    const std::function<int(int, int)>& expected)
 {
@@ -62,7 +53,7 @@ TEST_F(Export, ChoiceFourWritesTheCompleteSpriteAndMask)
                          Case{23, 7, "88", "43"}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         const auto pixels = bitmap(c.width, c.height);
-        auto r = keys("4image{Enter}" + straighten(c.width) + "{Enter}");
+        auto r = keys("4image{Enter}" + layout::straighteningKeys(c.width) + "{Enter}");
         ASSERT_EQ(r->status, 3) << r->errors;
         expectPicture(file("image.spt"), c.width, c.height, [&](int x, int y) { return pixels[y * c.width + x]; });
         expectPicture(file("image.msk"), c.width, c.height,
@@ -118,7 +109,7 @@ TEST_F(Export, TheFilesHoldThePictureEvenWhereTextIsPrintedOverIt)
     for (const auto& [width, height] : {std::pair{184, 330}, std::pair{8, 470}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         const auto pixels = bitmap(width, height);
-        auto r = keys("4image{Enter}" + straighten(width) + "{Enter}");
+        auto r = keys("4image{Enter}" + layout::straighteningKeys(width) + "{Enter}");
         ASSERT_EQ(r->status, 3) << r->errors;
         expectPicture(file("image.spt"), width, height, [&](int x, int y) { return pixels[y * width + x]; });
         expectPicture(file("image.msk"), width, height, [&](int x, int y) { return pixels[y * width + x] == 0 ? 15 : 0; });
@@ -254,6 +245,7 @@ TEST_F(Export, TheSpriteViewerRefusesFilesItCannotShow)
         {"negative", {0xFF, 0xFF, 1, 0, 0, 0}, "sprite de -1x1"},
         {"641 wide", {0x81, 0x02, 1, 0}, "sprite de 641x1"},
         {"481 high", {1, 0, 0xE1, 0x01}, "sprite de 1x481"},
+        {"far too long", std::vector<std::uint8_t>(2 * rt::IntArray::kMostElements + 2, 1), "trop long"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

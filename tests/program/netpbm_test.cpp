@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "bmp_writer.h"
 #include "harness.h"
+#include "layout.h"
+#include "netpbm.h"
 #include "runtime/screen.h"
 
 namespace {
@@ -26,14 +26,8 @@ struct Picture {
     int at(int x, int y) const { return pixels[y * width + x]; }
 };
 
-Bytes readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-unsigned word(const Bytes& b, std::size_t at) { return b.at(at) | b.at(at + 1) << 8; }
-long dword(const Bytes& b, std::size_t at) { return static_cast<std::int32_t>(word(b, at) | word(b, at + 2) << 16); }
+using layout::le16;
+using layout::le32;
 
 // A 4-bit bitmap as its file holds it, read from the BMP format itself: the
 // pixel data at the file header's offset, rows bottom-up padded to 4 bytes,
@@ -49,16 +43,16 @@ void decodeBmp4(const Bytes& b, Bmp4& out)
     ASSERT_GE(b.size(), 54u);
     ASSERT_EQ(b[0], 'B');
     ASSERT_EQ(b[1], 'M');
-    out.pixelOffset = dword(b, 10);
-    const long headerSize = dword(b, 14);
+    out.pixelOffset = le32(b, 10);
+    const long headerSize = le32(b, 14);
     Picture& p = out.picture;
-    p.width = dword(b, 18);
-    p.height = dword(b, 22);
-    ASSERT_EQ(word(b, 28), 4u) << "bits per pixel";
-    ASSERT_EQ(dword(b, 30), 0) << "no compression";
+    p.width = le32(b, 18);
+    p.height = le32(b, 22);
+    ASSERT_EQ(le16(b, 28), 4u) << "bits per pixel";
+    ASSERT_EQ(le32(b, 30), 0) << "no compression";
     ASSERT_GT(p.width, 0);
     ASSERT_GT(p.height, 0) << "bottom-up rows";
-    const long used = dword(b, 46);
+    const long used = le32(b, 46);
     const long entries = used == 0 ? 16 : used;
     for (long i = 0; i < entries; ++i) {
         const std::size_t at = 14 + headerSize + 4 * i;
@@ -75,29 +69,17 @@ void decodeBmp4(const Bytes& b, Bmp4& out)
         }
 }
 
-// An image array of QuickBASIC's GET in SCREEN 12, read from its layout: word 0
-// the width, word 1 the height, then for each pixel row from the top four plane
-// rows (planes 0 to 3, plane p holding bit p of each colour) of INT((W+7)/8)
-// bytes, the leftmost pixel in the most significant bit.
+// An image array of QuickBASIC's GET in SCREEN 12, as far as it holds one whole.
 void decodeImageArray(const Bytes& b, Picture& out)
 {
-    int unusedBitsSet = 0;
     ASSERT_GE(b.size(), 4u);
-    out.width = static_cast<std::int16_t>(word(b, 0));
-    out.height = static_cast<std::int16_t>(word(b, 2));
+    out.width = layout::word(b, 0);
+    out.height = layout::word(b, 1);
     ASSERT_GT(out.width, 0);
     ASSERT_GT(out.height, 0);
-    const int rowBytes = (out.width + 7) / 8;
-    ASSERT_GE(b.size(), 4u + 4u * out.height * rowBytes);
-    out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, 0);
-    for (int y = 0; y < out.height; ++y)
-        for (int plane = 0; plane < 4; ++plane) {
-            const std::size_t row = 4 + (static_cast<std::size_t>(y) * 4 + plane) * rowBytes;
-            for (int x = 0; x < out.width; ++x)
-                if (b[row + x / 8] >> (7 - x % 8) & 1) out.pixels[y * out.width + x] |= 1 << plane;
-            for (int x = out.width; x < rowBytes * 8; ++x) unusedBitsSet += b[row + x / 8] >> (7 - x % 8) & 1;
-        }
-    EXPECT_EQ(unusedBitsSet, 0) << "the low bits past the width of each plane row are 0";
+    ASSERT_GE(static_cast<long>(b.size()), layout::arrayBytes(out.width, out.height));
+    out.pixels = layout::arrayPixels(b);
+    EXPECT_TRUE(layout::paddingBitsClear(b)) << "the low bits past the width of each plane row are 0";
 }
 
 // "" when both hold the same indices, else where and how they differ.
@@ -143,29 +125,6 @@ Picture scatter(int width, int height)
     return p;
 }
 
-void writePpm(const std::filesystem::path& path, const Picture& p)
-{
-    const rt::Palette vga = rt::standardPalette();
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << p.width << ' ' << p.height << "\n255\n";
-    for (int c : p.pixels)
-        out << rt::to8bit(vga[c].r) << rt::to8bit(vga[c].g) << rt::to8bit(vga[c].b);
-}
-
-bool haveNetpbm() { return std::system("command -v ppmtobmp >/dev/null 2>&1") == 0; }
-
-std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
-
-// The straightening keys: the drawn width goes from W to 8k-2 or 8k-1, the
-// nearer, where a screen row takes the 4k bytes of a bitmap row.
-std::string straighteningKeys(int width)
-{
-    const int k = (width + 7) / 8;
-    if (width == 8 * k) return "{Left}";
-    if (width >= 8 * k - 2) return "";
-    return "{Right*" + std::to_string(8 * k - 2 - width) + "}";
-}
-
 void convertsToItsOwnPixelsAndMask(int width, int height)
 {
     harness::TempDir dir;
@@ -175,13 +134,10 @@ void convertsToItsOwnPixelsAndMask(int width, int height)
     const auto bitmapFile = sprites / ("N" + std::to_string(width) + "X" + std::to_string(height) + ".BMP");
 
     const Picture drawn = scatter(width, height);
-    writePpm(dir.path() / "in.ppm", drawn);
-    ASSERT_EQ(std::system(("ppmtobmp -bpp 4 " + quoted(dir.path() / "in.ppm") + " > " + quoted(bitmapFile) +
-                           " 2>/dev/null").c_str()),
-              0);
+    ASSERT_NO_FATAL_FAILURE(netpbm::writeBmp4(bitmapFile, width, height, drawn.pixels, tools::vgaPalette()));
 
     Bmp4 bmp;
-    ASSERT_NO_FATAL_FAILURE(decodeBmp4(readFile(bitmapFile), bmp));
+    ASSERT_NO_FATAL_FAILURE(decodeBmp4(layout::readBytes(bitmapFile), bmp));
     ASSERT_EQ(bmp.picture.width, width);
     ASSERT_EQ(bmp.picture.height, height);
     // The program takes the pixel data right after a 16-entry colour table.
@@ -193,7 +149,7 @@ void convertsToItsOwnPixelsAndMask(int width, int height)
             ASSERT_EQ(bmp.table[bmp.picture.at(x, y)], rt::standardPalette()[drawn.at(x, y)])
                 << "pixel (" << x << "," << y << ") of the bitmap";
 
-    auto conversion = harness::run(dir.path(), "4" + name + "{Enter}" + straighteningKeys(width) + "{Enter}x");
+    auto conversion = harness::run(dir.path(), "4" + name + "{Enter}" + layout::straighteningKeys(width) + "{Enter}x");
     EXPECT_EQ(conversion->status, kKeysExhausted) << conversion->errors;
     EXPECT_EQ(conversion->host.keysLeft(), 0u);
     EXPECT_EQ(conversion->row(1), "................ Afficher des BMP 16 couleurs pour screen 12 ..................")
@@ -201,11 +157,11 @@ void convertsToItsOwnPixelsAndMask(int width, int height)
     const rt::Palette& registers = conversion->machine.screen().palette();
     EXPECT_EQ(levels({registers.begin(), registers.end()}), levels(bmp.table)) << "the bitmap's colours, 6 bits each";
 
-    const std::size_t length = 4 + 4 * static_cast<std::size_t>(height) * ((width + 7) / 8);
-    const Bytes spt = readFile(sprites / (name + ".spt"));
-    const Bytes msk = readFile(sprites / (name + ".msk"));
-    EXPECT_EQ(spt.size(), length);
-    EXPECT_EQ(msk.size(), length);
+    const long length = layout::arrayBytes(width, height);
+    const Bytes spt = layout::readBytes(sprites / (name + ".spt"));
+    const Bytes msk = layout::readBytes(sprites / (name + ".msk"));
+    EXPECT_EQ(static_cast<long>(spt.size()), length);
+    EXPECT_EQ(static_cast<long>(msk.size()), length);
     Picture sprite, mask;
     ASSERT_NO_FATAL_FAILURE(decodeImageArray(spt, sprite));
     EXPECT_EQ(differences(sprite, bmp.picture), "") << name << ".spt";
@@ -214,7 +170,7 @@ void convertsToItsOwnPixelsAndMask(int width, int height)
 
     const std::vector<std::string> expectedFiles = {
         "SPRITES", "SPRITES/" + bitmapFile.filename().string(), "SPRITES/PAL.BMP", "SPRITES/" + name + ".msk",
-        "SPRITES/" + name + ".spt", "in.ppm"};
+        "SPRITES/" + name + ".spt"};
     EXPECT_EQ(dir.files(), expectedFiles);
 
     auto shown = harness::run(dir.path(), "1" + name + "{Enter}");
@@ -227,7 +183,7 @@ void convertsToItsOwnPixelsAndMask(int width, int height)
 
 TEST(NetpbmBitmaps, ConvertThroughTheKeysToTheirOwnPixelsAndMaskAndShowBack)
 {
-    if (!haveNetpbm()) GTEST_SKIP() << "ppmtobmp (Debian package netpbm) is not installed";
+    if (!netpbm::havePpmtobmp()) GTEST_SKIP() << "ppmtobmp (Debian package netpbm) is not installed";
     std::vector<std::pair<int, int>> sizes;
     for (int height : {1, 2, 7, 16, 33})
         for (int width = 1; width <= 40; ++width) sizes.emplace_back(width, height);
