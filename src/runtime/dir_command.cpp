@@ -28,11 +28,11 @@ std::string padLeft(const std::string& text, std::size_t width)
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
-std::vector<std::string> wideListing(const DosPaths& paths, std::string_view spec)
+std::vector<std::string> wideListing(const DosPaths& paths, std::string_view fileSpec)
 {
-    const auto cut = spec.find_last_of("\\:");
-    const std::string_view folder = cut == std::string_view::npos ? std::string_view() : spec.substr(0, cut + 1);
-    std::string pattern(cut == std::string_view::npos ? spec : spec.substr(cut + 1));
+    const auto cut = fileSpec.find_last_of("\\:");
+    const std::string_view folder = cut == std::string_view::npos ? std::string_view() : fileSpec.substr(0, cut + 1);
+    std::string pattern(cut == std::string_view::npos ? fileSpec : fileSpec.substr(cut + 1));
     if (pattern.empty()) pattern = "*.*";
 
     std::string shownFolder(folder);
@@ -100,13 +100,13 @@ std::vector<std::string> runCommandLine(const DosPaths& paths, std::string_view 
     if (words.empty()) return {};
     if (!sameDosName(words[0], "dir")) return {"Commande ou nom de fichier incorrect"};
 
-    std::string spec;
+    std::string fileSpec;
     for (std::size_t i = 1; i < words.size(); ++i) {
         if (sameDosName(words[i], "/w")) continue;
-        if (words[i][0] == '/' || !spec.empty()) return {"Paramètre non valide - "_dos + words[i]};
-        spec = words[i];
+        if (words[i][0] == '/' || !fileSpec.empty()) return {"Paramètre non valide - "_dos + words[i]};
+        fileSpec = words[i];
     }
-    return wideListing(paths, spec);
+    return wideListing(paths, fileSpec);
 }
 
 }  // namespace rt
