@@ -9,12 +9,7 @@ namespace {
 
 using harness::run;
 
-class Help : public ::testing::Test {
-protected:
-    void SetUp() override { harness::writeStandardFolder(dir.path()); }
-    std::unique_ptr<harness::Run> keys(const std::string& script) { return run(dir.path(), script); }
-    harness::TempDir dir;
-};
+class Help : public harness::ProgramTest {};
 
 // The colours lit in the glyph of one text cell.
 std::set<int> glyphColours(const harness::Run& r, int row, int column)

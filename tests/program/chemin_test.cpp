@@ -7,12 +7,7 @@ namespace {
 
 using harness::run;
 
-class Entry : public ::testing::Test {
-protected:
-    void SetUp() override { harness::writeStandardFolder(dir.path()); }
-    std::unique_ptr<harness::Run> keys(const std::string& script) { return run(dir.path(), script); }
-    harness::TempDir dir;
-};
+class Entry : public harness::ProgramTest {};
 
 const std::string kDefault = ".\\SPRITES\\";
 

@@ -7,16 +7,15 @@ namespace {
 
 using harness::run;
 
-class FileList : public ::testing::Test {
+class FileList : public harness::ProgramTest {
 protected:
     void SetUp() override
     {
-        harness::writeStandardFolder(dir.path());
+        ProgramTest::SetUp();
         tools::writeFile(dir.path() / "SPRITES" / "BALLE.BMP", harness::bitmap4(23, 23));
         tools::writeFile(dir.path() / "SPRITES" / "balle.msk", {1, 0, 1, 0, 0x80, 0});  // a 1x1 sprite
         tools::writeFile(dir.path() / "SPRITES" / "VIDE.BMP", {});
     }
-    harness::TempDir dir;
 };
 
 TEST_F(FileList, ListsTheFilesOfTheChoiceBetweenTheTitleAndTheRule)

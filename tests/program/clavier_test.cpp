@@ -7,11 +7,7 @@ namespace {
 
 using harness::run;
 
-class MenuKeys : public ::testing::Test {
-protected:
-    void SetUp() override { harness::writeStandardFolder(dir.path()); }
-    harness::TempDir dir;
-};
+class MenuKeys : public harness::ProgramTest {};
 
 const char* const kFileListTitle = "................ Afficher des BMP 16 couleurs pour screen 12 ..................";
 

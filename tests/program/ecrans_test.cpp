@@ -71,11 +71,7 @@ TEST(Panneau, DrawingLeavesTheTextColourAndPositionAlone)
     EXPECT_EQ(b.m.text().column(), 33);
 }
 
-class Menu : public ::testing::Test {
-protected:
-    void SetUp() override { harness::writeStandardFolder(dir.path()); }
-    harness::TempDir dir;
-};
+class Menu : public harness::ProgramTest {};
 
 TEST_F(Menu, ShowsItsTextsAtTheirPlaces)
 {

@@ -12,10 +12,8 @@ namespace {
 
 using harness::run;
 
-class Export : public ::testing::Test {
+class Export : public harness::ProgramTest {
 protected:
-    void SetUp() override { harness::writeStandardFolder(dir.path()); }
-
     // SPRITES/IMAGE.BMP, with colour 0 where (x + y) % 5 == 0.
     std::vector<std::uint8_t> bitmap(int width, int height)
     {
@@ -26,9 +24,6 @@ protected:
         return pixels;
     }
     std::vector<std::uint8_t> file(const char* name) const { return layout::readBytes(dir.path() / "SPRITES" / name); }
-    std::unique_ptr<harness::Run> keys(const std::string& script) { return run(dir.path(), script); }
-
-    harness::TempDir dir;
 };
 
 void expectPicture(const std::vector<std::uint8_t>& array, int width, int height,

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "bmp_writer.h"
 #include "control/programme.h"
 #include "control/run.h"
@@ -59,5 +61,13 @@ struct Run {
 
 // Runs the program on `base` with `keys` to its end.
 std::unique_ptr<Run> run(const std::filesystem::path& base, const std::string& keys);
+
+// A test on a fresh standard folder, with runs of the program on it.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override { writeStandardFolder(dir.path()); }
+    std::unique_ptr<harness::Run> keys(const std::string& script) { return run(dir.path(), script); }
+    TempDir dir;
+};
 
 }  // namespace harness

@@ -19,10 +19,8 @@ std::vector<std::uint8_t> pattern(int width, int height)
     return pixels;
 }
 
-class Viewer : public ::testing::Test {
+class Viewer : public harness::ProgramTest {
 protected:
-    void SetUp() override { harness::writeStandardFolder(dir.path()); }
-
     // Writes SPRITES/IMAGE.BMP with the pattern.
     void bitmap(int width, int height)
     {
@@ -36,9 +34,6 @@ protected:
     {
         return x < width_ ? pattern(width_, height_)[row * width_ + x] : 0;
     }
-    std::unique_ptr<harness::Run> keys(const std::string& script) { return run(dir.path(), script); }
-
-    harness::TempDir dir;
     int width_ = 0, height_ = 0;
 };
 

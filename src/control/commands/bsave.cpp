@@ -13,12 +13,12 @@ void appendWord(std::string& out, unsigned word)
     out += static_cast<char>((word >> 8) & 0xFF);
 }
 
+}  // namespace
+
 unsigned wordAt(std::string_view bytes, std::size_t at)
 {
     return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
 }
-
-}  // namespace
 
 std::string bsaveHeader(long length)
 {

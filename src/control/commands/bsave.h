@@ -20,4 +20,7 @@ std::string bsaveHeader(long length);
 // for all the bytes that follow them.
 bool isBsaveHeader(std::string_view start, long fileLength);
 
+// The 16-bit word, low byte first, at byte `at` of `bytes`.
+unsigned wordAt(std::string_view bytes, std::size_t at);
+
 }  // namespace commands

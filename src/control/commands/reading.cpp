@@ -73,10 +73,7 @@ SpriteFile loadSprite(Programme& p, const std::filesystem::path& file)
         const std::string start = f.read(kBsaveHeaderBytes);
         // A plain file whose first bytes happen to look like the header still
         // holds the complete image array its first two words describe.
-        const auto word = [&](int i) {
-            return static_cast<std::int16_t>(static_cast<unsigned char>(start[2 * i]) |
-                                             static_cast<unsigned char>(start[2 * i + 1]) << 8);
-        };
+        const auto word = [&](int i) { return static_cast<std::int16_t>(wordAt(start, 2 * i)); };
         const bool plainComplete = word(0) > 0 && word(1) > 0 &&
                                    rt::imageArrayBytes(word(0), word(1)) == found.length;
         found.bsave = isBsaveHeader(start, found.length) && !plainComplete;
