@@ -34,7 +34,7 @@ grep -q 'largeur droite     : 31 (dans l.afficheur : flèche gauche 1 fois depui
 
 echo x > SPRITES/CASSE.BMP
 expect 1 "un fichier refusé parmi d'autres" -- convert SPRITES/BALLE.BMP SPRITES/CASSE.BMP
-[ "$(wc -l < err.txt)" -eq 1 ] && grep -q 'CASSE.BMP : 2 octet(s) : trop court' err.txt || fail "message : $(cat err.txt)"
+[ "$(wc -l < err.txt)" -eq 1 ] && grep -q 'CASSE.BMP : fichier tronqué : 2 octets, trop court' err.txt || fail "message : $(cat err.txt)"
 
 # Help in French on every command.
 expect 0 "help" -- help

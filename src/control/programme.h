@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/bmp.h"
 #include "runtime/machine.h"
 #include "runtime/screen.h"
 
@@ -25,6 +26,8 @@ struct Programme {
     std::int16_t largeur = 0, hauteur = 0, nbCouleurs = 0;
     std::int16_t taille = 0;
 
+    // The last bitmap read: its header, colour table and pixel rows, or why not.
+    formats::Bmp bmp;
     rt::IntArray sprite, image;
     rt::Regs regs;
 

@@ -1,26 +1,40 @@
 #include "images/palette_bmp.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/cp850.h"
+#include "runtime/failure.h"
 
 namespace {
 
-int lireOctet(Programme& p)
+// What the viewer and the export can take: the screen, and the pixel bytes
+// that the 16-bit count `taille` holds (255x255 takes 32,640).
+const formats::BmpLimits kLimites{rt::kWidth, rt::kHeight, 32767};
+
+formats::ByteSource Fichier1(rt::File1& f)
 {
-    return static_cast<unsigned char>(p.machine.file1().read(1)[0]);
+    return {f.length(), [&f](long debut, long nombre) {
+                f.seek(debut);
+                return f.read(std::min(nombre, f.length() - debut));
+            }};
 }
 
-// Two one-byte reads, low byte first, the high byte shifted within 16 bits:
-// a high byte of 128 or more gives a negative value.
-std::int16_t lireMot(Programme& p)
+// The colour table into registers 0 to its last entry; the registers past it
+// keep their colours.
+void LitCouleursBmp(Programme& p)
 {
-    const int bas = lireOctet(p);
-    const int haut = lireOctet(p);
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>((haut << 8) + bas));
+    p.nbCouleurs = 16;
+    const auto& table = p.bmp.colours;
+    for (std::int16_t i = 0; i < static_cast<std::int16_t>(table.size()); ++i) {
+        const float bleu = table[i].blue, vert = table[i].green, rouge = table[i].red;
+        p.regs.ax = 0x1010;
+        p.regs.bx = i;
+        p.regs.cx = static_cast<std::int16_t>(std::floor(vert * 256 / 4 + bleu / 4));
+        p.regs.dx = static_cast<std::int16_t>(std::floor(rouge * 256 / 4));
+        p.machine.interrupt10(p.regs);
+    }
 }
-
-void sauter(Programme& p, long octets) { p.machine.file1().read(octets); }
 
 }  // namespace
 
@@ -29,44 +43,28 @@ void ChargePalette(Programme& p)
     p.fichier = p.chemin + "PAL.BMP";
     p.machine.open(p.fichier);
     LitEnteteBmp(p);
+    // Only its colours count: its pixel rows may be anything, or nothing.
+    if (!p.bmp.coloursRead) throw rt::ServiceFailure(rt::cp850ToUtf8(p.fichier) + " : " + *p.bmp.refusal);
     p.machine.file1().close();
 }
 
 void LitEnteteBmp(Programme& p)
 {
-    if (LitDimensionsBmp(p) != 4) {
+    LitBmp(p);
+    if (p.bmp.headerRead && p.bmp.bits != 4) {
         // Every other depth takes the stop; nothing of the colour table has been read.
         p.machine.cls();
         p.machine.print("Nombre de couleurs incorrect pour continuer", true);
         p.machine.sleep(0);
         p.machine.end();
     }
-    LitCouleursBmp(p);
 }
 
-std::int16_t LitDimensionsBmp(Programme& p)
+void LitBmp(Programme& p)
 {
-    sauter(p, 18);
-    p.largeur = lireMot(p);
-    sauter(p, 2);
-    p.hauteur = lireMot(p);
-    sauter(p, 4);
-    return lireMot(p);
-}
-
-void LitCouleursBmp(Programme& p)
-{
-    p.nbCouleurs = 16;
-    sauter(p, 24);
-    for (std::int16_t i = 0; i <= p.nbCouleurs - 1; ++i) {
-        const float bleu = static_cast<float>(lireOctet(p));
-        const float vert = static_cast<float>(lireOctet(p));
-        const float rouge = static_cast<float>(lireOctet(p));
-        lireOctet(p);  // reserved
-        p.regs.ax = 0x1010;
-        p.regs.bx = i;
-        p.regs.cx = static_cast<std::int16_t>(std::floor(vert * 256 / 4 + bleu / 4));
-        p.regs.dx = static_cast<std::int16_t>(std::floor(rouge * 256 / 4));
-        p.machine.interrupt10(p.regs);
-    }
+    p.bmp = formats::readBmp(Fichier1(p.machine.file1()), kLimites);
+    if (!p.bmp.headerRead) return;
+    p.largeur = static_cast<std::int16_t>(p.bmp.width);
+    p.hauteur = static_cast<std::int16_t>(p.bmp.rowCount());
+    if (p.bmp.coloursRead) LitCouleursBmp(p);
 }

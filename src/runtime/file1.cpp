@@ -60,6 +60,14 @@ long File1::position() const
     return position_;
 }
 
+void File1::seek(long offset)
+{
+    requireOpen();
+    if (offset < 0 || offset > length_ || std::fseek(file_.get(), offset, SEEK_SET) != 0)
+        throw ServiceFailure("Positionnement impossible dans le fichier " + cp850ToUtf8(dosName_));
+    position_ = offset;
+}
+
 std::string File1::read(long count)
 {
     requireOpen();

@@ -19,7 +19,9 @@ public:
     void close() { file_.reset(); }
 
     long length() const;    // LOF
-    long position() const;  // LOC: the bytes read so far
+    long position() const;  // LOC: the offset of the next byte to read
+    // SEEK #1: the next read starts at byte `offset` (0 to the length).
+    void seek(long offset);
     // INPUT$(n, #1); reading past the end is a failing service naming the file.
     std::string read(long count);
     // GET #1, , word

@@ -65,9 +65,9 @@ TEST(Convert, WritesTheBytesOfTheInteractiveConversionOfNetpbmBitmaps)
     }
 }
 
-// Bytes after the pixel rows are drawn by a further pass over the bottom row,
-// in the viewer as in convert: the files still agree.
-TEST(Convert, BytesAfterThePixelRowsComeOutAsTheViewerDrawsThem)
+// Bytes after the pixel rows are neither drawn nor converted, in the viewer as
+// in convert: the files hold the picture alone.
+TEST(Convert, BytesAfterThePixelRowsAreNeitherDrawnNorConverted)
 {
     harness::TempDir dir;
     harness::writeStandardFolder(dir.path());
@@ -82,9 +82,8 @@ TEST(Convert, BytesAfterThePixelRowsComeOutAsTheViewerDrawsThem)
     const Bytes sprite = layout::readBytes(dir.path() / "out/PLUS.spt");
     EXPECT_EQ(sprite, layout::readBytes(dir.path() / "SPRITES/plus.spt"));
     EXPECT_EQ(layout::readBytes(dir.path() / "out/PLUS.msk"), layout::readBytes(dir.path() / "SPRITES/plus.msk"));
-    EXPECT_EQ(layout::arrayPixel(sprite, 0, 2), 0xA);
-    EXPECT_EQ(layout::arrayPixel(sprite, 5, 2), 0xF);
-    EXPECT_EQ(layout::arrayPixel(sprite, 6, 2), (6 + 6) % 16) << "the rest of the bottom row is the bitmap's";
+    const auto picture = fixtures::stripes(10, 3).pixels;
+    EXPECT_EQ(layout::arrayPixels(sprite), std::vector<int>(picture.begin(), picture.end()));
 }
 
 TEST(Convert, WritesBesideEachBitmapAndTheMaskOnlyWhenAsked)
@@ -113,7 +112,7 @@ TEST(Convert, ReportsEachFileItCannotTakeAndConvertsTheOthers)
     };
     tools::writeFile(dir.path() / "HUIT.BMP", tools::bmpOtherDepth(8, 8, 8));
     patched("LARGE0.BMP", 18, {0, 0});
-    patched("HAUTBAS.BMP", 22, {0xFC, 0xFF, 0xFF, 0xFF});
+    patched("RLE8.BMP", 30, {1, 0, 0, 0});
     patched("ENORME.BMP", 18, {0x81, 0x02});
     tools::writeFile(dir.path() / "COURT.BMP", std::vector<std::uint8_t>(100, 0));
     auto cut = tools::bmp4(16, 16, std::vector<std::uint8_t>(256, 2), tools::vgaPalette());
@@ -126,12 +125,12 @@ TEST(Convert, ReportsEachFileItCannotTakeAndConvertsTheOthers)
         const char* reason;
     };
     const Case refused[] = {
-        {"HUIT.BMP", "8 bits par pixel"},
+        {"HUIT.BMP", "8 bits par pixel : il en faut 4"},
         {"LARGE0.BMP", "image de 0x4"},
-        {"HAUTBAS.BMP", "de haut en bas"},
+        {"RLE8.BMP", "compression RLE8 non prise en charge"},
         {"ENORME.BMP", "plus grande que l'écran"},
-        {"COURT.BMP", "100 octet(s) : trop court pour un BMP"},
-        {"COUPE.BMP", "120 octets d'image pour 16x16 : il en faut 128"},
+        {"COURT.BMP", "ce n'est pas un BMP"},
+        {"COUPE.BMP", "fichier tronqué : 120 octets d'image pour 16x16, il en faut 128"},
         {"GROS.BMP", "32768 octets d'image : au plus 32767"},
         {"ABSENT.BMP", "fichier introuvable"},
     };

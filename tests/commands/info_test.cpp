@@ -101,7 +101,7 @@ TEST(Info, ReportsFilesTheProgramWouldRefuseAndGoesOn)
     const auto result = command(dir.path(), {"info", (dir.path() / "HUIT.BMP").string(), (dir.path() / "VIDE.SPT").string(),
                                              (dir.path() / "BON.BMP").string()});
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.out.find("bits par pixel     : 8\n  refusé             : 8 bits par pixel"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("bits par pixel     : 8\n  compression        : aucune\n  début des pixels   : octet 1078\n  refusé             : 8 bits par pixel : il en faut 4"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("refusé             : sprite de 0x5"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("largeur droite     : 6"), std::string::npos) << "the good file still described";
     EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 2) << result.errors;

@@ -120,14 +120,15 @@ TEST_F(FileList, AnExistingFileIsOpenedWithoutRegardToCaseForItsViewer)
     EXPECT_FALSE(bitmap->machine.file1().isOpen());
 }
 
-TEST_F(FileList, AChosenBitmapTooShortForItsHeaderEndsWithAMessageNamingIt)
+TEST_F(FileList, AChosenBitmapTooShortForItsHeaderIsRefusedNamingIt)
 {
     auto bytes = harness::bitmap4(4, 4);
     bytes.resize(100);  // the colour table is cut short
     tools::writeFile(dir.path() / "SPRITES" / "COURT.BMP", bytes);
     auto r = run(dir.path(), "2court{Enter}");
-    EXPECT_EQ(r->status, 1);
-    EXPECT_NE(r->errors.find("fin du fichier .\\SPRITES\\court.bmp"), std::string::npos) << r->errors;
+    EXPECT_EQ(r->status, 3) << "the message waits for a key";
+    EXPECT_EQ(r->row(1), ".\\SPRITES\\court.bmp :");
+    EXPECT_TRUE(r->row(2).starts_with("  fichier tronqué")) << r->row(2);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "SPRITES" / "COURT.BMP"));
 }
 

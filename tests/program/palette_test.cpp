@@ -52,35 +52,30 @@ struct Header {
     }
 };
 
-TEST(BitmapHeader, ReadsWidthHeightAndStopsAtTheFirstPixelByte)
+TEST(BitmapHeader, ReadsTheSizeAndThePixelRowsAloneWhereTheFileSays)
 {
-    Header h(harness::bitmap4(100, 50));
+    auto bytes = harness::bitmap4(100, 50);
+    bytes.insert(bytes.end(), 10, 0xEE);
+    Header h(bytes);
     LitEnteteBmp(h.p);
     EXPECT_EQ(h.p.largeur, 100);
     EXPECT_EQ(h.p.hauteur, 50);
     EXPECT_EQ(h.p.nbCouleurs, 16);
-    EXPECT_EQ(h.machine.file1().position(), 118);
+    EXPECT_EQ(h.p.bmp.pixelOffset, 118);
+    EXPECT_EQ(h.p.bmp.rows.size(), 50u * 52) << "the 10 bytes after the rows are not pixels";
+    EXPECT_FALSE(h.p.bmp.refusal) << *h.p.bmp.refusal;
 }
 
-TEST(BitmapHeader, FieldsAreSigned16BitValues)
+TEST(BitmapHeader, WidthAndHeightAreTheWhole32BitFields)
 {
     auto bytes = harness::bitmap4(4, 4);
-    bytes[18] = 0x38, bytes[19] = 0xFF;                                // width -200
-    bytes[22] = 0x9C, bytes[23] = 0xFF, bytes[24] = 0xFF, bytes[25] = 0xFF;  // height -100
+    bytes[18] = 0x38, bytes[19] = 0xFF;                                      // width 65336, not -200
+    bytes[22] = 0xFC, bytes[23] = 0xFF, bytes[24] = 0xFF, bytes[25] = 0xFF;  // height -4: rows top-down
     Header h(bytes);
     LitEnteteBmp(h.p);
-    EXPECT_EQ(h.p.largeur, -200);
-    EXPECT_EQ(h.p.hauteur, -100);
-}
-
-TEST(BitmapHeader, AnyFileOf118BytesWithBitCount4Passes)
-{
-    std::vector<std::uint8_t> bytes(118, 0xAB);
-    bytes[28] = 4, bytes[29] = 0;
-    Header h(bytes);
-    LitEnteteBmp(h.p);
-    EXPECT_EQ(h.machine.file1().position(), 118);
-    EXPECT_EQ(h.machine.screen().palette()[5], (rt::Rgb6{0xAB >> 2, 0xAB >> 2, 0xAB >> 2}));
+    EXPECT_EQ(h.p.bmp.width, 65336);
+    EXPECT_EQ(h.p.bmp.height, -4);
+    EXPECT_NE(h.p.bmp.refusal.value_or("").find("image de 65336x4"), std::string::npos) << h.p.bmp.refusal.value_or("");
 }
 
 class OtherDepths : public ::testing::TestWithParam<int> {};
@@ -131,13 +126,13 @@ TEST(ReferencePalette, AMissingOrShortReferenceBitmapEndsWithAMessageNamingIt)
              bytes.resize(100);
              tools::writeFile(base / "SPRITES" / "PAL.BMP", bytes);
          },
-         "fin du fichier .\\SPRITES\\PAL.BMP"},
+         ".\\SPRITES\\PAL.BMP : fichier tronqué : la table de 16 couleurs"},
         {"empty PAL.BMP",
          [](auto& base) {
              std::filesystem::create_directories(base / "SPRITES");
              tools::writeFile(base / "SPRITES" / "PAL.BMP", {});
          },
-         "fin du fichier .\\SPRITES\\PAL.BMP"},
+         ".\\SPRITES\\PAL.BMP : fichier tronqué : 0 octet"},
     };
     for (const auto& c : cases) {
         harness::TempDir dir;

@@ -195,8 +195,9 @@ TEST_F(Viewer, BitmapsItCannotTakeAreRefusedWithTheirReason)
     const Case cases[] = {
         {"width 0", [&] { return patched(18, {0, 0}); }, "image de 0x8 : la largeur et la hauteur"},
         {"height 0", [&] { return patched(22, {0, 0}); }, "image de 8x0"},
-        {"top-down", [&] { return patched(22, {0xF8, 0xFF, 0xFF, 0xFF}); }, "de haut en bas"},
-        {"negative width", [&] { return patched(18, {0x38, 0xFF}); }, "image de -200x8"},
+        {"negative width", [&] { return patched(18, {0x38, 0xFF, 0xFF, 0xFF}); }, "image de -200x8"},
+        {"RLE8", [&] { return patched(30, {1, 0, 0, 0}); }, "compression RLE8 non prise en charge"},
+        {"rows cut short", [] { auto b = harness::bitmap4(8, 8); b.resize(b.size() - 1); return b; }, "fichier tronqué"},
         {"641 wide", [&] { return patched(18, {0x81, 0x02}); }, "plus grande que l'écran"},
         {"481 high", [&] { return patched(22, {0xE1, 0x01}); }, "plus grande que l'écran"},
         {"too many bytes", [] { return harness::bitmap4(256, 256); }, "32768 octets d'image"},

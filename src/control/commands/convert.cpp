@@ -64,8 +64,7 @@ public:
 
         Headless h(base_);
         Programme& p = h.programme;
-        const BitmapFile found = loadBitmap(p, bitmap, true);
-        if (found.refusal) return found.refusal;
+        if (const auto& read = loadBitmap(p, bitmap, true); read.refusal) return read.refusal;
         // The picture as the viewer shows it once straight, confirmed with Enter.
         DessineDroit(p);
         p.imageValidee = h.machine.screen();

@@ -33,6 +33,13 @@ private:
     std::ostream& out_;
 };
 
+// What an uncompressed file holds after its pixel rows.
+long bytesAfterRows(const formats::Bmp& bmp)
+{
+    if (bmp.compression != formats::compression::None) return 0;
+    return bmp.fileLength - bmp.pixelOffset - static_cast<long>(bmp.rows.size());
+}
+
 // The keys that straighten a picture of width `largeur` in the viewer.
 std::string straightening(int largeur)
 {
@@ -44,17 +51,27 @@ std::string straightening(int largeur)
 
 std::optional<std::string> describeBitmap(Programme& p, const std::filesystem::path& file, std::ostream& out)
 {
-    const BitmapFile found = loadBitmap(p, file, false);
+    const formats::Bmp& bmp = loadBitmap(p, file, false);
     out << file.string() << " : BMP\n";
     Report report(out);
-    if (found.length >= 30) {
-        report.line("taille", std::to_string(p.largeur) + "x" + std::to_string(p.hauteur));
-        report.line("bits par pixel", std::to_string(found.bits));
+    if (bmp.infoSize != 0) report.line("en-tête", formats::bmpHeaderName(bmp.infoSize));
+    if (bmp.headerRead) {
+        report.line("taille", std::to_string(bmp.width) + "x" + std::to_string(bmp.rowCount()) +
+                                  (bmp.topDown() ? " (lignes de haut en bas)" : ""));
+        report.line("bits par pixel", std::to_string(bmp.bits));
+        report.line("compression", formats::bmpCompressionName(bmp.compression));
+        report.line("début des pixels", "octet " + std::to_string(bmp.pixelOffset));
     }
-    if (found.bits == 4) report.line("octets d'image", std::to_string(found.pixelBytes));
-    if (!found.refusal) report.line("largeur droite", straightening(p.largeur));
-    else report.line("refusé", *found.refusal);
-    return found.refusal;
+    if (bmp.coloursRead) report.line("couleurs", std::to_string(bmp.colours.size()));
+    if (!bmp.refusal) {
+        report.line("octets d'image", std::to_string(bmp.rows.size()));
+        if (const long after = bytesAfterRows(bmp); after > 0)
+            report.line("octets en trop", std::to_string(after) + " après les lignes (ni affichés ni convertis)");
+        report.line("largeur droite", straightening(p.largeur));
+    } else {
+        report.line("refusé", *bmp.refusal);
+    }
+    return bmp.refusal;
 }
 
 std::string completeness(long words, long expected, bool oddByte)

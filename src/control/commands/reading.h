@@ -25,23 +25,16 @@ struct Headless {
     Programme programme;
 };
 
-struct BitmapFile {
-    long length = 0;      // bytes of the file
-    int bits = 0;         // the header's bit count
-    long pixelBytes = 0;  // the bytes after the header and the colour table
-    // Why the program cannot take it: nothing when it can.
-    std::optional<std::string> refusal;
-};
+// Opens `file` as file 1 and reads it through the program's bitmap reader, as
+// the viewer does: `largeur` and `hauteur`, and its colour table into the
+// registers as far as it could be read. When the bitmap can be taken and
+// `pixels` is asked for, LitPixels copies its rows into `image`. File 1 is
+// closed afterwards. The result says why not, if not. A file that cannot be
+// opened throws rt::ServiceFailure with its message.
+const formats::Bmp& loadBitmap(Programme& p, const std::filesystem::path& file, bool pixels);
 
-// Opens `file` as file 1 and reads its header as the viewer does: `largeur`
-// and `hauteur`, and for a 4-bit bitmap the colour table into the registers.
-// Then the viewer's checks, and that the pixel rows are all there. When it
-// passes and `pixels` is asked for, LitPixels reads the bytes into `image`.
-// File 1 is closed afterwards. A file that cannot be opened throws
-// rt::ServiceFailure with its message.
-BitmapFile loadBitmap(Programme& p, const std::filesystem::path& file, bool pixels);
-
-// The colour table of the 4-bit bitmap `file` into the registers; why not, or nothing.
+// The colour table of the 4-bit bitmap `file` into the registers; why not, or
+// nothing. Its pixel rows do not count.
 std::optional<std::string> loadPalette(Programme& p, const std::filesystem::path& file);
 
 struct SpriteFile {

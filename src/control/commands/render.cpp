@@ -69,8 +69,8 @@ void draw(Headless& h, const RenderOptions& options, int& width, int& height)
         throw Stop{"le masque " + options.mask->string() + " (" + size(mask.wordOr0(0), mask.wordOr0(1)) +
                    ") n'a pas la taille du sprite " + options.input.string() + " (" + size(spriteWidth, spriteHeight) +
                    ")"};
-    const BitmapFile background = loadBitmap(p, *options.over, true);
-    if (background.refusal) throw Stop{options.over->string() + " : " + *background.refusal};
+    if (const auto& background = loadBitmap(p, *options.over, true); background.refusal)
+        throw Stop{options.over->string() + " : " + *background.refusal};
     width = p.largeur, height = p.hauteur;
     // PUT fails on a picture that leaves the screen; here the background is the screen.
     if (options.x < 0 || options.y < 0 || options.x + spriteWidth > width || options.y + spriteHeight > height)

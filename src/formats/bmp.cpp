@@ -1,0 +1,192 @@
+#include "formats/bmp.h"
+
+#include <algorithm>
+
+#include "formats/rle4.h"
+
+namespace formats {
+namespace {
+
+constexpr long kFileHeaderBytes = 14;
+constexpr long kOs2InfoBytes = 12;
+constexpr long kLargestInfoBytes = 124;
+constexpr long kMostColours = 16;
+
+long le16(const std::string& b, std::size_t at)
+{
+    return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8;
+}
+long le32(const std::string& b, std::size_t at)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(le16(b, at)) |
+                                     static_cast<std::uint32_t>(le16(b, at + 2)) << 16);
+}
+
+bool knownInfoSize(long size)
+{
+    return size == kOs2InfoBytes || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
+std::string bytesText(long n) { return std::to_string(n) + (n > 1 ? " octets" : " octet"); }
+
+std::string sizeText(const Bmp& b) { return std::to_string(b.width) + "x" + std::to_string(b.rowCount()); }
+
+// The file header and the information header; false (with the refusal) when
+// the width, height and bit count cannot be known.
+bool readHeaders(const ByteSource& file, Bmp& b)
+{
+    const std::string head = file.read(0, std::min(file.length, kFileHeaderBytes + kLargestInfoBytes));
+    if (file.length < kFileHeaderBytes + 4) {
+        b.refusal = "fichier tronqué : " + bytesText(file.length) + ", trop court pour un BMP";
+        return false;
+    }
+    b.pixelOffset = le32(head, 10);
+    b.infoSize = le32(head, 14);
+    if (!knownInfoSize(b.infoSize)) {
+        b.refusal = "en-tête d'information de " + std::to_string(b.infoSize) +
+                    " octets inconnu (12, 40, 52, 56, 108 ou 124 attendus)" +
+                    (head.compare(0, 2, "BM") == 0 ? "" : " : ce n'est pas un BMP");
+        return false;
+    }
+    if (file.length < kFileHeaderBytes + b.infoSize) {
+        b.refusal = "fichier tronqué : " + bytesText(file.length) + ", l'en-tête en demande " +
+                    std::to_string(kFileHeaderBytes + b.infoSize);
+        return false;
+    }
+    if (b.infoSize == kOs2InfoBytes) {
+        // OS/2's 16-bit width and height, no compression, no colour count.
+        b.width = le16(head, 18);
+        b.height = le16(head, 20);
+        b.bits = static_cast<int>(le16(head, 24));
+    } else {
+        b.width = le32(head, 18);
+        b.height = le32(head, 22);
+        b.bits = static_cast<int>(le16(head, 28));
+        b.compression = static_cast<std::uint32_t>(le32(head, 30));
+    }
+    b.headerRead = true;
+    return true;
+}
+
+// The colour table right after the information header, as many entries as
+// the header says (0: all 16) and as lie before the pixels.
+bool readColours(const ByteSource& file, Bmp& b)
+{
+    const long start = kFileHeaderBytes + b.infoSize;
+    const long entryBytes = b.infoSize == kOs2InfoBytes ? 3 : 4;
+    long entries = kMostColours;
+    if (b.infoSize != kOs2InfoBytes) {
+        const long used = le32(file.read(46, 4), 0);
+        if (used != 0) entries = std::clamp(used, 0L, kMostColours);
+    }
+    if (b.pixelOffset < start) {
+        b.refusal = "les pixels commenceraient à l'octet " + std::to_string(b.pixelOffset) +
+                    ", dans l'en-tête (qui finit à l'octet " + std::to_string(start) + ")";
+        return false;
+    }
+    entries = std::min(entries, (b.pixelOffset - start) / entryBytes);
+    if (file.length < start + entries * entryBytes) {
+        b.refusal = "fichier tronqué : la table de " + std::to_string(entries) + " couleurs finit à l'octet " +
+                    std::to_string(start + entries * entryBytes) + ", le fichier a " + bytesText(file.length);
+        return false;
+    }
+    const std::string table = file.read(start, entries * entryBytes);
+    for (long i = 0; i < entries; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i * entryBytes);
+        b.colours.push_back({static_cast<std::uint8_t>(table[at + 2]), static_cast<std::uint8_t>(table[at + 1]),
+                             static_cast<std::uint8_t>(table[at])});
+    }
+    b.coloursRead = true;
+    return true;
+}
+
+std::optional<std::string> beyondLimits(const Bmp& b, const BmpLimits& limits)
+{
+    if (b.width < 1 || b.height == 0)
+        return "image de " + std::to_string(b.width) + "x" + std::to_string(b.height) +
+               " : la largeur et la hauteur doivent valoir au moins 1";
+    if (b.width > limits.width || b.rowCount() > limits.height)
+        return "image de " + sizeText(b) + " : plus grande que l'écran (" + std::to_string(limits.width) + "x" +
+               std::to_string(limits.height) + ")";
+    const long bytes = bmpRowBytes(b.width) * b.rowCount();
+    if (bytes > limits.pixelBytes)
+        return std::to_string(bytes) + " octets d'image : au plus " + std::to_string(limits.pixelBytes) +
+               " (255x255 par exemple)";
+    return std::nullopt;
+}
+
+std::optional<std::string> readRows(const ByteSource& file, Bmp& b)
+{
+    const long rowBytes = bmpRowBytes(b.width), rowCount = b.rowCount();
+    if (b.pixelOffset > file.length)
+        return "fichier tronqué : les pixels commenceraient à l'octet " + std::to_string(b.pixelOffset) +
+               ", le fichier a " + bytesText(file.length);
+    if (b.compression == compression::Rle4) {
+        if (auto failure = decodeRle4(file, b.pixelOffset, b.width, rowCount, rowBytes, b.rows)) return failure;
+    } else {
+        const long wanted = rowBytes * rowCount, there = file.length - b.pixelOffset;
+        if (there < wanted)
+            return "fichier tronqué : " + std::to_string(there) + " octets d'image pour " + sizeText(b) +
+                   ", il en faut " + std::to_string(wanted);
+        b.rows = file.read(b.pixelOffset, wanted);
+    }
+    if (b.topDown()) {
+        std::string bottomUp;
+        bottomUp.reserve(b.rows.size());
+        for (long row = rowCount - 1; row >= 0; --row)
+            bottomUp.append(b.rows, static_cast<std::size_t>(row * rowBytes), static_cast<std::size_t>(rowBytes));
+        b.rows = std::move(bottomUp);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+long bmpRowBytes(long width) { return 4 * ((width + 7) / 8); }
+
+Bmp readBmp(const ByteSource& file, const BmpLimits& limits)
+{
+    Bmp b;
+    b.fileLength = file.length;
+    if (!readHeaders(file, b)) return b;
+    if (b.bits != 4) {
+        b.refusal = std::to_string(b.bits) + " bits par pixel : il en faut 4";
+        return b;
+    }
+    if (b.compression != compression::None && b.compression != compression::Rle4) {
+        b.refusal = "compression " + bmpCompressionName(b.compression) + " non prise en charge";
+        return b;
+    }
+    if (!readColours(file, b)) return b;
+    if ((b.refusal = beyondLimits(b, limits))) return b;
+    b.refusal = readRows(file, b);
+    return b;
+}
+
+std::string bmpHeaderName(long infoSize)
+{
+    const char* name = infoSize == kOs2InfoBytes ? "OS/2"
+                       : infoSize == 40          ? "BITMAPINFOHEADER"
+                       : infoSize == 52          ? "BITMAPV2INFOHEADER"
+                       : infoSize == 56          ? "BITMAPV3INFOHEADER"
+                       : infoSize == 108         ? "BITMAPV4HEADER"
+                       : infoSize == 124         ? "BITMAPV5HEADER"
+                                                 : "inconnu";
+    return std::string(name) + " (" + std::to_string(infoSize) + " octets)";
+}
+
+std::string bmpCompressionName(std::uint32_t compression)
+{
+    switch (compression) {
+    case compression::None: return "aucune";
+    case compression::Rle8: return "RLE8";
+    case compression::Rle4: return "RLE4";
+    case 3: return "BITFIELDS";
+    case 4: return "JPEG";
+    case 5: return "PNG";
+    case 6: return "ALPHABITFIELDS";
+    default: return std::to_string(compression);
+    }
+}
+
+}  // namespace formats
