@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libcli11-dev libgtest-dev
-          console-data xvfb xauth xdotool netpbm)
+          console-data xvfb xauth xdotool netpbm imagemagick)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -9,7 +9,7 @@
 #include "fixtures.h"
 #include "harness.h"
 #include "layout.h"
-#include "netpbm.h"
+#include "outside_writers.h"
 #include "runtime/screen.h"
 
 namespace {
@@ -34,7 +34,7 @@ void expectOwnColours(const Bytes& sprite, const Bytes& bitmap, const fixtures::
 
 TEST(Convert, WritesTheBytesOfTheInteractiveConversionOfNetpbmBitmaps)
 {
-    if (!netpbm::havePpmtobmp()) GTEST_SKIP() << "ppmtobmp (Debian package netpbm) is not installed";
+    if (!outside::have(outside::Writer::Ppmtobmp)) GTEST_SKIP() << "ppmtobmp (Debian package netpbm) is not installed";
     for (const auto& [width, height] : std::vector<std::pair<int, int>>{
              {1, 1}, {2, 3}, {6, 5}, {7, 2}, {8, 8}, {9, 4}, {15, 3}, {16, 16}, {17, 9}, {23, 23}, {32, 32},
              {33, 7}, {100, 50}, {201, 12}, {255, 128}}) {
@@ -44,7 +44,7 @@ TEST(Convert, WritesTheBytesOfTheInteractiveConversionOfNetpbmBitmaps)
         const auto sprites = dir.path() / "SPRITES";
         const fixtures::Picture picture = fixtures::stripes(width, height);
         ASSERT_NO_FATAL_FAILURE(
-            netpbm::writeBmp4(sprites / "IMAGE.BMP", width, height, picture.pixels, tools::vgaPalette()));
+            outside::writeBmp4(sprites / "IMAGE.BMP", width, height, picture.pixels, tools::vgaPalette()));
 
         auto interactive = harness::run(dir.path(), "4image{Enter}" + layout::straighteningKeys(width) + "{Enter}x");
         ASSERT_EQ(interactive->status, 3) << interactive->errors;

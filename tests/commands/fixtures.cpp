@@ -3,7 +3,10 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -43,6 +46,21 @@ Outcome command(const std::filesystem::path& base, const std::vector<std::string
     outcome.out = out.str();
     outcome.errors = errors.str();
     return outcome;
+}
+
+std::string keysOf(const std::string& report, int& width)
+{
+    std::smatch found;
+    if (std::regex_search(report, found, std::regex("largeur droite +: ([0-9]+) \\(dans l'afficheur : flèche (droite|gauche) ([0-9]+) fois"))) {
+        width = std::stoi(found[1]);
+        return std::string(found[2] == "droite" ? "{Right*" : "{Left*") + found[3].str() + "}";
+    }
+    if (std::regex_search(report, found, std::regex("largeur droite +: ([0-9]+) \\(dans l'afficheur : droite dès l'affichage\\)"))) {
+        width = std::stoi(found[1]);
+        return "";
+    }
+    ADD_FAILURE() << "no straight width in: " << report;
+    return "";
 }
 
 }  // namespace fixtures

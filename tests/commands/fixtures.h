@@ -36,6 +36,10 @@ struct Outcome {
 // sprite12 ARGS... run in-process from the folder `base`, as main() runs a command.
 Outcome command(const std::filesystem::path& base, const std::vector<std::string>& args);
 
+// The viewer keys that `info`'s report on a bitmap names ("flèche droite N
+// fois" is N presses of Right), and the straight width it gives in `width`.
+std::string keysOf(const std::string& report, int& width);
+
 using testpng::Png;
 using testpng::readPng;
 using testpng::Rgb8;

@@ -2,8 +2,6 @@
 // sprite file holds, and the QuickBASIC lines that load and draw it.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "fixtures.h"
 #include "harness.h"
 #include "layout.h"
@@ -11,22 +9,6 @@
 namespace {
 
 using fixtures::command;
-
-// "flèche droite N fois" is N Right, "flèche gauche N fois" N Left.
-std::string keysOf(const std::string& report, int& width)
-{
-    std::smatch found;
-    if (std::regex_search(report, found, std::regex("largeur droite +: ([0-9]+) \\(dans l'afficheur : flèche (droite|gauche) ([0-9]+) fois"))) {
-        width = std::stoi(found[1]);
-        return std::string(found[2] == "droite" ? "{Right*" : "{Left*") + found[3].str() + "}";
-    }
-    if (std::regex_search(report, found, std::regex("largeur droite +: ([0-9]+) \\(dans l'afficheur : droite dès l'affichage\\)"))) {
-        width = std::stoi(found[1]);
-        return "";
-    }
-    ADD_FAILURE() << "no straight width in: " << report;
-    return "";
-}
 
 // The keys info gives, pressed in the viewer, make the picture straight: the
 // sprite then holds the bitmap's own pixels.
@@ -46,7 +28,7 @@ TEST(Info, GivesTheStraightWidthTheViewerReallyNeeds)
                   std::string::npos) << report.out;
 
         int straight = 0;
-        const std::string keys = keysOf(report.out, straight);
+        const std::string keys = fixtures::keysOf(report.out, straight);
         const int k = (width + 7) / 8;
         EXPECT_TRUE(straight == 8 * k - 2 || straight == 8 * k - 1) << straight;
         auto r = harness::run(dir.path(), "3image{Enter}" + keys + "{Enter}x");

@@ -12,7 +12,7 @@
 #include "bmp_writer.h"
 #include "harness.h"
 #include "layout.h"
-#include "netpbm.h"
+#include "outside_writers.h"
 #include "runtime/screen.h"
 
 namespace {
@@ -134,7 +134,7 @@ void convertsToItsOwnPixelsAndMask(int width, int height)
     const auto bitmapFile = sprites / ("N" + std::to_string(width) + "X" + std::to_string(height) + ".BMP");
 
     const Picture drawn = scatter(width, height);
-    ASSERT_NO_FATAL_FAILURE(netpbm::writeBmp4(bitmapFile, width, height, drawn.pixels, tools::vgaPalette()));
+    ASSERT_NO_FATAL_FAILURE(outside::writeBmp4(bitmapFile, width, height, drawn.pixels, tools::vgaPalette()));
 
     Bmp4 bmp;
     ASSERT_NO_FATAL_FAILURE(decodeBmp4(layout::readBytes(bitmapFile), bmp));
@@ -183,7 +183,7 @@ void convertsToItsOwnPixelsAndMask(int width, int height)
 
 TEST(NetpbmBitmaps, ConvertThroughTheKeysToTheirOwnPixelsAndMaskAndShowBack)
 {
-    if (!netpbm::havePpmtobmp()) GTEST_SKIP() << "ppmtobmp (Debian package netpbm) is not installed";
+    if (!outside::have(outside::Writer::Ppmtobmp)) GTEST_SKIP() << "ppmtobmp (Debian package netpbm) is not installed";
     std::vector<std::pair<int, int>> sizes;
     for (int height : {1, 2, 7, 16, 33})
         for (int width = 1; width <= 40; ++width) sizes.emplace_back(width, height);
