@@ -43,9 +43,9 @@ bool readHeaders(const ByteSource& file, Bmp& b)
     b.pixelOffset = le32(head, 10);
     b.infoSize = le32(head, 14);
     if (!knownInfoSize(b.infoSize)) {
-        b.refusal = "en-tête d'information de " + std::to_string(b.infoSize) +
-                    " octets inconnu (12, 40, 52, 56, 108 ou 124 attendus)" +
-                    (head.compare(0, 2, "BM") == 0 ? "" : " : ce n'est pas un BMP");
+        b.refusal = head.compare(0, 2, "BM") != 0
+                        ? "ce n'est pas un BMP (il ne commence pas par « BM »)"
+                        : "en-tête de " + std::to_string(b.infoSize) + " octets inconnu (12, 40, 52, 56, 108 ou 124)";
         return false;
     }
     if (file.length < kFileHeaderBytes + b.infoSize) {
@@ -80,14 +80,14 @@ bool readColours(const ByteSource& file, Bmp& b)
         if (used != 0) entries = std::clamp(used, 0L, kMostColours);
     }
     if (b.pixelOffset < start) {
-        b.refusal = "les pixels commenceraient à l'octet " + std::to_string(b.pixelOffset) +
-                    ", dans l'en-tête (qui finit à l'octet " + std::to_string(start) + ")";
+        b.refusal = "les pixels commenceraient à l'octet " + std::to_string(b.pixelOffset) + ", dans l'en-tête (" +
+                    std::to_string(start) + " octets)";
         return false;
     }
     entries = std::min(entries, (b.pixelOffset - start) / entryBytes);
     if (file.length < start + entries * entryBytes) {
-        b.refusal = "fichier tronqué : la table de " + std::to_string(entries) + " couleurs finit à l'octet " +
-                    std::to_string(start + entries * entryBytes) + ", le fichier a " + bytesText(file.length);
+        b.refusal = "fichier tronqué : " + bytesText(file.length) + ", la table des couleurs finit à l'octet " +
+                    std::to_string(start + entries * entryBytes);
         return false;
     }
     const std::string table = file.read(start, entries * entryBytes);
@@ -119,8 +119,8 @@ std::optional<std::string> readRows(const ByteSource& file, Bmp& b)
 {
     const long rowBytes = bmpRowBytes(b.width), rowCount = b.rowCount();
     if (b.pixelOffset > file.length)
-        return "fichier tronqué : les pixels commenceraient à l'octet " + std::to_string(b.pixelOffset) +
-               ", le fichier a " + bytesText(file.length);
+        return "fichier tronqué : " + bytesText(file.length) + ", les pixels commencent à l'octet " +
+               std::to_string(b.pixelOffset);
     if (b.compression == compression::Rle4) {
         if (auto failure = decodeRle4(file, b.pixelOffset, b.width, rowCount, rowBytes, b.rows)) return failure;
     } else {

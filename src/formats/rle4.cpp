@@ -37,7 +37,7 @@ std::optional<std::string> decodeRle4(const ByteSource& file, long offset, long 
     ByteCursor in(file, offset);
     const auto cut = [&] {
         return "fichier tronqué : les données RLE4 s'arrêtent à la ligne " + std::to_string(out.y + 1) + " sur " +
-               std::to_string(rowCount) + ", sans marque de fin";
+               std::to_string(rowCount);
     };
     for (;;) {
         const int count = in.next();

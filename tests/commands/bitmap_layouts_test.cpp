@@ -312,9 +312,9 @@ TEST(BitmapLayouts, FilesThatCannotBeTakenAreRefusedWithTheirReasonInBothPaths)
         {"RLE8", with([](Handmade& h) { h.compression = 1; }), "compression RLE8 non prise en charge"},
         {"BITFIELDS", with([](Handmade& h) { h.compression = 3; }), "compression BITFIELDS non prise en charge"},
         {"rows cut short", cut(bytesOf(uncompressed(picture)), 1), "fichier tronqué : 39 octets d'image pour 13x5, il en faut 40"},
-        {"RLE4 cut short", bytesOf({40, 9, 3, vgaTable(), 0, 2, rleCut}), "fichier tronqué : les données RLE4"},
-        {"colour table cut short", cut(bytesOf(uncompressed(picture)), 60), "fichier tronqué : la table de 16 couleurs"},
-        {"64-byte header", with([](Handmade& h) { h.infoSize = 64; }), "en-tête d'information de 64 octets inconnu"},
+        {"RLE4 cut short", bytesOf({40, 9, 3, vgaTable(), 0, 2, rleCut}), "fichier tronqué : les données RLE4 s'arrêtent à la ligne 2 sur 3"},
+        {"colour table cut short", cut(bytesOf(uncompressed(picture)), 60), "fichier tronqué : 98 octets, la table des couleurs finit à l'octet 118"},
+        {"64-byte header", with([](Handmade& h) { h.infoSize = 64; }), "en-tête de 64 octets inconnu"},
         {"pixels inside the header", [&] {
              Bytes b = bytesOf(uncompressed(picture));
              put32(b, 10, 30);

@@ -80,7 +80,7 @@ TEST(BmpHeader, UnknownHeadersAndNonBitmapsAreNamedAsSuch)
     std::string png = "\x89PNG\r\n\x1a\n" + std::string(100, '\0');
     const auto b = read(png);
     ASSERT_TRUE(b.refusal);
-    EXPECT_TRUE(b.refusal->ends_with("ce n'est pas un BMP")) << *b.refusal;
+    EXPECT_TRUE(b.refusal->starts_with("ce n'est pas un BMP")) << *b.refusal;
     EXPECT_FALSE(b.headerRead);
     const auto tiny = read("BM");
     EXPECT_EQ(tiny.refusal.value_or(""), "fichier tronqué : 2 octets, trop court pour un BMP");

@@ -126,7 +126,7 @@ TEST(ReferencePalette, AMissingOrShortReferenceBitmapEndsWithAMessageNamingIt)
              bytes.resize(100);
              tools::writeFile(base / "SPRITES" / "PAL.BMP", bytes);
          },
-         ".\\SPRITES\\PAL.BMP : fichier tronqué : la table de 16 couleurs"},
+         ".\\SPRITES\\PAL.BMP : fichier tronqué : 100 octets, la table des couleurs"},
         {"empty PAL.BMP",
          [](auto& base) {
              std::filesystem::create_directories(base / "SPRITES");
@@ -143,6 +143,26 @@ TEST(ReferencePalette, AMissingOrShortReferenceBitmapEndsWithAMessageNamingIt)
         EXPECT_NE(r->errors.find(c.message), std::string::npos) << c.what << ": " << r->errors;
         EXPECT_EQ(dir.files(), before) << c.what << ": the disk changed";
         EXPECT_FALSE(r->machine.file1().isOpen());
+    }
+}
+
+// A reference bitmap lends its colours only: rows cut short or missing, or
+// refused for their size, do not stop the program.
+TEST(ReferencePalette, OnlyItsColourTableCounts)
+{
+    auto own = tools::vgaPalette();
+    own[4] = {10, 20, 200};
+    auto tableOnly = harness::bitmap4(8, 8, own);
+    tableOnly.resize(118);
+    auto wide = harness::bitmap4(8, 8, own);
+    wide[18] = 0x81, wide[19] = 0x02;  // 641 pixels wide
+    for (const auto& bytes : {tableOnly, wide}) {
+        harness::TempDir dir;
+        std::filesystem::create_directories(dir.path() / "SPRITES");
+        tools::writeFile(dir.path() / "SPRITES" / "PAL.BMP", bytes);
+        auto r = run(dir.path(), "");
+        EXPECT_EQ(r->status, 3) << r->errors;
+        EXPECT_EQ(palette(*r)[4], (rt::Rgb6{50, 5, 2}));
     }
 }
 
