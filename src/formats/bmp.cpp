@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "formats/rle4.h"
+#include "formats/rle.h"
 
 namespace formats {
 namespace {

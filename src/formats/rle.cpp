@@ -1,4 +1,4 @@
-#include "formats/rle4.h"
+#include "formats/rle.h"
 
 namespace formats {
 namespace {

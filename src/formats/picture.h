@@ -1,0 +1,53 @@
+// A picture as its file holds it, decoded: its size, and either one index a
+// pixel into its colour table or one colour a pixel, each with its opacity.
+// What the commands take from PNG files and from bitmaps of every depth.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formats/byte_source.h"
+
+namespace formats {
+
+struct Rgba {
+    std::uint8_t red = 0, green = 0, blue = 0, alpha = 255;
+    bool operator==(const Rgba&) const = default;
+};
+
+struct Picture {
+    long width = 0, height = 0;
+    // An indexed picture (a PNG with a palette, a bitmap of 1, 4 or 8 bits):
+    // one index a pixel, top row first, into `table`.
+    bool indexed = false;
+    std::vector<std::uint8_t> indices;
+    std::vector<Rgba> table;  // with the alpha a PNG's tRNS gives its entries
+    // Any other picture: one colour a pixel, top row first.
+    std::vector<Rgba> colours;
+    // Whether the file says anything of transparency (an alpha channel, a
+    // tRNS chunk, a bitmap's alpha mask); without it every alpha is 255.
+    bool alpha = false;
+    // What the file is, for info: "PNG, palette de 8 bits", "BMP de 24 bits", ...
+    std::string kind;
+
+    // The colour of pixel (x, y), through the table for an indexed picture
+    // (an index past the table's end is opaque black).
+    Rgba at(long x, long y) const;
+};
+
+// The largest picture a reader decodes: a larger one is refused from its
+// header, before any memory is taken for its pixels.
+struct PictureLimits {
+    long width = 0, height = 0;
+    long pixels = 0;  // width x height
+};
+
+struct PictureRead {
+    Picture picture;
+    // Why the file cannot be read, in French (UTF-8); nothing when it can.
+    std::optional<std::string> refusal;
+};
+
+}  // namespace formats

@@ -1,0 +1,19 @@
+// PNG files of every colour type and depth, through libpng.
+#pragma once
+
+#include <string_view>
+
+#include "formats/byte_source.h"
+#include "formats/picture.h"
+
+namespace formats {
+
+// Whether `start` (the first bytes of a file) begins with PNG's 8-byte signature.
+bool isPngSignature(std::string_view start);
+
+// A palette PNG (1, 2, 4 or 8 bits) gives an indexed picture, its table from
+// PLTE and tRNS; every other PNG gives a colour a pixel, 16-bit samples taken
+// to their high 8 bits, grey turned to red = green = blue.
+PictureRead readPng(const ByteSource& file, const PictureLimits& limits);
+
+}  // namespace formats
