@@ -10,7 +10,6 @@ namespace {
 constexpr long kFileHeaderBytes = 14;
 constexpr long kOs2InfoBytes = 12;
 constexpr long kLargestInfoBytes = 124;
-constexpr long kMostColours = 16;
 
 long le16(const std::string& b, std::size_t at)
 {
@@ -68,16 +67,66 @@ bool readHeaders(const ByteSource& file, Bmp& b)
     return true;
 }
 
+bool paletted(const Bmp& b) { return b.bits <= 8; }
+
+// Why the depth or its compression is not taken; nothing when it is.
+std::optional<std::string> unsupported(const Bmp& b, int onlyBits)
+{
+    if (onlyBits != 0 && b.bits != onlyBits)
+        return std::to_string(b.bits) + " bits par pixel : il en faut " + std::to_string(onlyBits);
+    if (b.bits != 1 && b.bits != 4 && b.bits != 8 && b.bits != 24 && b.bits != 32)
+        return std::to_string(b.bits) + " bits par pixel non pris en charge (1, 4, 8, 24 ou 32)";
+    const bool taken = b.compression == compression::None ||
+                       (b.compression == compression::Rle4 && b.bits == 4) ||
+                       (b.compression == compression::Rle8 && b.bits == 8) ||
+                       ((b.compression == compression::Bitfields || b.compression == compression::AlphaBitfields) &&
+                        b.bits == 32);
+    if (!taken) return "compression " + bmpCompressionName(b.compression) + " non prise en charge";
+    return std::nullopt;
+}
+
+// The masks stand at bytes 54 to 69 whatever the header: after a 40-byte one
+// (three, four with an alpha mask), inside the later ones from 52 bytes on.
+constexpr long kMasksAt = kFileHeaderBytes + 40;
+
+// Where the masks stored past the information header end; its end when none are.
+long masksEnd(const Bmp& b)
+{
+    const long words = b.compression == compression::Bitfields      ? 3
+                       : b.compression == compression::AlphaBitfields ? 4
+                                                                      : 0;
+    return std::max(kFileHeaderBytes + b.infoSize, words == 0 ? 0 : kMasksAt + 4 * words);
+}
+
+// The masks of a 32-bit file, whose bytes up to masksEnd are there.
+BmpMasks readMasks(const ByteSource& file, const Bmp& b)
+{
+    BmpMasks masks;
+    const bool ownMasks = b.compression != compression::None;
+    // The V4 and V5 headers give an alpha mask whatever the compression; the
+    // 56-byte one only beside the others.
+    const bool alphaMask = b.compression == compression::AlphaBitfields || (ownMasks && b.infoSize >= 56) ||
+                           b.infoSize >= 108;
+    if (!ownMasks && !alphaMask) return masks;
+    const std::string m = file.read(kMasksAt, alphaMask ? 16 : 12);
+    const auto mask = [&](std::size_t i) { return static_cast<std::uint32_t>(le32(m, 4 * i)); };
+    if (ownMasks) masks.red = mask(0), masks.green = mask(1), masks.blue = mask(2);
+    if (alphaMask) masks.alpha = mask(3);
+    return masks;
+}
+
 // The colour table right after the information header, as many entries as
-// the header says (0: all 16) and as lie before the pixels.
+// the header says (0: all 2^bits) and as lie before the pixels; the masks of
+// 32 bits.
 bool readColours(const ByteSource& file, Bmp& b)
 {
-    const long start = kFileHeaderBytes + b.infoSize;
+    const long start = masksEnd(b);
     const long entryBytes = b.infoSize == kOs2InfoBytes ? 3 : 4;
-    long entries = kMostColours;
-    if (b.infoSize != kOs2InfoBytes) {
+    const long most = paletted(b) ? 1L << b.bits : 0;
+    long entries = most;
+    if (b.infoSize != kOs2InfoBytes && paletted(b)) {
         const long used = le32(file.read(46, 4), 0);
-        if (used != 0) entries = std::clamp(used, 0L, kMostColours);
+        if (used != 0) entries = std::clamp(used, 0L, most);
     }
     if (b.pixelOffset < start) {
         b.refusal = "les pixels commenceraient à l'octet " + std::to_string(b.pixelOffset) + ", dans l'en-tête (" +
@@ -86,7 +135,8 @@ bool readColours(const ByteSource& file, Bmp& b)
     }
     entries = std::min(entries, (b.pixelOffset - start) / entryBytes);
     if (file.length < start + entries * entryBytes) {
-        b.refusal = "fichier tronqué : " + bytesText(file.length) + ", la table des couleurs finit à l'octet " +
+        const char* what = entries > 0 ? "la table des couleurs finit" : "les masques de couleur finissent";
+        b.refusal = "fichier tronqué : " + bytesText(file.length) + ", " + what + " à l'octet " +
                     std::to_string(start + entries * entryBytes);
         return false;
     }
@@ -96,6 +146,7 @@ bool readColours(const ByteSource& file, Bmp& b)
         b.colours.push_back({static_cast<std::uint8_t>(table[at + 2]), static_cast<std::uint8_t>(table[at + 1]),
                              static_cast<std::uint8_t>(table[at])});
     }
+    if (b.bits == 32) b.masks = readMasks(file, b);
     b.coloursRead = true;
     return true;
 }
@@ -108,7 +159,7 @@ std::optional<std::string> beyondLimits(const Bmp& b, const BmpLimits& limits)
     if (b.width > limits.width || b.rowCount() > limits.height)
         return "image de " + sizeText(b) + " : plus grande que l'écran (" + std::to_string(limits.width) + "x" +
                std::to_string(limits.height) + ")";
-    const long bytes = bmpRowBytes(b.width) * b.rowCount();
+    const long bytes = bmpRowBytes(b.width, b.bits) * b.rowCount();
     if (bytes > limits.pixelBytes)
         return std::to_string(bytes) + " octets d'image : au plus " + std::to_string(limits.pixelBytes) +
                " (255x255 par exemple)";
@@ -117,12 +168,12 @@ std::optional<std::string> beyondLimits(const Bmp& b, const BmpLimits& limits)
 
 std::optional<std::string> readRows(const ByteSource& file, Bmp& b)
 {
-    const long rowBytes = bmpRowBytes(b.width), rowCount = b.rowCount();
+    const long rowBytes = bmpRowBytes(b.width, b.bits), rowCount = b.rowCount();
     if (b.pixelOffset > file.length)
         return "fichier tronqué : " + bytesText(file.length) + ", les pixels commencent à l'octet " +
                std::to_string(b.pixelOffset);
-    if (b.compression == compression::Rle4) {
-        if (auto failure = decodeRle4(file, b.pixelOffset, b.width, rowCount, rowBytes, b.rows)) return failure;
+    if (b.compression == compression::Rle4 || b.compression == compression::Rle8) {
+        if (auto failure = decodeRle(file, b.pixelOffset, b.bits, b.width, rowCount, rowBytes, b.rows)) return failure;
     } else {
         const long wanted = rowBytes * rowCount, there = file.length - b.pixelOffset;
         if (there < wanted)
@@ -142,21 +193,14 @@ std::optional<std::string> readRows(const ByteSource& file, Bmp& b)
 
 }  // namespace
 
-long bmpRowBytes(long width) { return 4 * ((width + 7) / 8); }
+long bmpRowBytes(long width, int bits) { return 4 * ((width * bits + 31) / 32); }
 
 Bmp readBmp(const ByteSource& file, const BmpLimits& limits)
 {
     Bmp b;
     b.fileLength = file.length;
     if (!readHeaders(file, b)) return b;
-    if (b.bits != 4) {
-        b.refusal = std::to_string(b.bits) + " bits par pixel : il en faut 4";
-        return b;
-    }
-    if (b.compression != compression::None && b.compression != compression::Rle4) {
-        b.refusal = "compression " + bmpCompressionName(b.compression) + " non prise en charge";
-        return b;
-    }
+    if ((b.refusal = unsupported(b, limits.onlyBits))) return b;
     if (!readColours(file, b)) return b;
     if ((b.refusal = beyondLimits(b, limits))) return b;
     b.refusal = readRows(file, b);
@@ -181,10 +225,10 @@ std::string bmpCompressionName(std::uint32_t compression)
     case compression::None: return "aucune";
     case compression::Rle8: return "RLE8";
     case compression::Rle4: return "RLE4";
-    case 3: return "BITFIELDS";
+    case compression::Bitfields: return "BITFIELDS";
     case 4: return "JPEG";
     case 5: return "PNG";
-    case 6: return "ALPHABITFIELDS";
+    case compression::AlphaBitfields: return "ALPHABITFIELDS";
     default: return std::to_string(compression);
     }
 }

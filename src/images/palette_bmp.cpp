@@ -8,9 +8,9 @@
 
 namespace {
 
-// What the viewer and the export can take: the screen, and the pixel bytes
+// What the viewer and the export can take: 4 bits a pixel, the screen, the pixel bytes
 // that the 16-bit count `taille` holds (255x255 takes 32,640).
-const formats::BmpLimits kLimites{rt::kWidth, rt::kHeight, 32767};
+const formats::BmpLimits kLimites{rt::kWidth, rt::kHeight, 32767, 4};
 
 formats::ByteSource Fichier1(rt::File1& f)
 {

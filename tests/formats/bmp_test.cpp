@@ -1,36 +1,137 @@
-// The bitmap reader on bytes in memory: the RLE4 streams editors and hand
-// writers make, long ones read a block at a time, and what stops a stream.
+// The bitmap reader on bytes in memory: files of every depth outside writers
+// make, the RLE4 and RLE8 streams editors and hand writers make, long ones read
+// a block at a time, colour masks, and what stops a file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "../common/layout.h"
+#include "../common/temp_folder.h"
 #include "formats/bmp.h"
 
 namespace {
 
+using formats::Rgba;
+
 constexpr formats::BmpLimits kScreen{640, 480, 32767};
+
+void put16(std::string& b, std::size_t at, unsigned v)
+{
+    b.at(at) = static_cast<char>(v & 0xFF);
+    b.at(at + 1) = static_cast<char>(v >> 8 & 0xFF);
+}
+void put32(std::string& b, std::size_t at, std::uint32_t v)
+{
+    put16(b, at, v & 0xFFFF);
+    put16(b, at + 2, v >> 16);
+}
+
+// A bitmap put together from the format's definition: the headers, then the
+// masks a 40-byte header keeps after it, the colour table and the pixels.
+struct Layout {
+    long infoSize = 40;
+    long width = 0, height = 0;
+    int bits = 0;
+    std::uint32_t compression = 0;
+    long coloursUsed = 0;  // bytes 46-49
+    std::vector<std::uint32_t> masks = {};  // at 54, inside the header from 52 bytes on
+    std::vector<formats::BmpColour> table = {};
+    std::string pixels = {};
+};
+
+std::string bitmap(const Layout& l)
+{
+    const std::size_t afterInfo = 14 + l.infoSize;
+    const std::size_t masksEnd = std::max(afterInfo, 54 + 4 * l.masks.size());
+    const std::size_t offset = masksEnd + 4 * l.table.size();
+    std::string b(offset, '\0');
+    b[0] = 'B', b[1] = 'M';
+    put32(b, 10, static_cast<std::uint32_t>(offset));
+    put32(b, 14, static_cast<std::uint32_t>(l.infoSize));
+    put32(b, 18, static_cast<std::uint32_t>(l.width)), put32(b, 22, static_cast<std::uint32_t>(l.height));
+    put16(b, 26, 1), put16(b, 28, static_cast<unsigned>(l.bits));
+    put32(b, 30, l.compression), put32(b, 34, static_cast<std::uint32_t>(l.pixels.size()));
+    put32(b, 46, static_cast<std::uint32_t>(l.coloursUsed));
+    for (std::size_t i = 0; i < l.masks.size(); ++i) put32(b, 54 + 4 * i, l.masks[i]);
+    for (std::size_t i = 0; i < l.table.size(); ++i) {
+        const std::size_t at = masksEnd + 4 * i;
+        b[at] = static_cast<char>(l.table[i].blue), b[at + 1] = static_cast<char>(l.table[i].green);
+        b[at + 2] = static_cast<char>(l.table[i].red);
+    }
+    b += l.pixels;
+    put32(b, 2, static_cast<std::uint32_t>(b.size()));
+    return b;
+}
+
+std::vector<formats::BmpColour> greys(int count)
+{
+    std::vector<formats::BmpColour> table;
+    for (int i = 0; i < count; ++i) {
+        const auto v = static_cast<std::uint8_t>(255 * i / (count - 1));
+        table.push_back({v, v, v});
+    }
+    return table;
+}
 
 // A 40-byte header, 16 grey colours and the RLE4 stream given.
 std::string rleFile(int width, int height, const std::string& stream)
 {
-    std::string b(118, '\0');
-    const auto put32 = [&](std::size_t at, long v) {
-        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i) & 0xFF);
-    };
-    b[0] = 'B', b[1] = 'M';
-    put32(10, 118), put32(14, 40), put32(18, width), put32(22, height);
-    b[26] = 1, b[28] = 4, b[30] = 2;
-    for (int i = 0; i < 16; ++i) b[54 + 4 * i] = b[55 + 4 * i] = b[56 + 4 * i] = static_cast<char>(17 * i);
-    return b + stream;
+    return bitmap(
+        {.width = width, .height = height, .bits = 4, .compression = 2, .table = greys(16), .pixels = stream});
 }
 
-formats::Bmp read(const std::string& file) { return formats::readBmp(formats::memorySource(file), kScreen); }
+// The same at 8 bits, RLE8, 256 greys.
+std::string rle8File(int width, int height, const std::string& stream)
+{
+    return bitmap(
+        {.width = width, .height = height, .bits = 8, .compression = 1, .table = greys(256), .pixels = stream});
+}
 
-// Pixel (x, row) of the decoded rows, row 0 the bottom one.
+formats::Bmp read(const std::string& file, const formats::BmpLimits& limits = kScreen)
+{
+    return formats::readBmp(formats::memorySource(file), limits);
+}
+
+// Pixel (x, row) of the decoded 4-bit rows, row 0 the bottom one.
 int pixel(const formats::Bmp& b, int x, int row)
 {
-    const auto byte = static_cast<unsigned char>(b.rows.at(row * formats::bmpRowBytes(b.width) + x / 2));
+    const auto byte = static_cast<unsigned char>(b.rows.at(row * formats::bmpRowBytes(b.width, 4) + x / 2));
     return x % 2 == 0 ? byte >> 4 : byte & 0x0F;
+}
+
+// The picture of a file read without refusal.
+formats::Picture picture(const std::string& file)
+{
+    const auto b = read(file, {4096, 4096, 1 << 26});
+    EXPECT_FALSE(b.refusal) << *b.refusal;
+    return b.refusal ? formats::Picture{} : formats::bmpPicture(b);
+}
+
+// Pixel (x, y) from the top, through the table for an indexed picture.
+Rgba colourAt(const formats::Picture& p, long x, long y)
+{
+    const auto at = static_cast<std::size_t>(y * p.width + x);
+    return p.indexed ? p.table.at(p.indices.at(at)) : p.colours.at(at);
+}
+
+std::vector<Rgba> colours(const formats::Picture& p)
+{
+    std::vector<Rgba> all;
+    for (long y = 0; y < p.height; ++y)
+        for (long x = 0; x < p.width; ++x) all.push_back(colourAt(p, x, y));
+    return all;
+}
+
+std::string bytes(std::initializer_list<int> values)
+{
+    std::string s;
+    for (const int v : values) s += static_cast<char>(v);
+    return s;
 }
 
 TEST(Rle4, RunsPastTheWidthAreDroppedAndRowsPastTheLastAreIgnored)
@@ -75,6 +176,42 @@ TEST(Rle4, ALongStreamIsReadAcrossBlocks)
         for (int x = 0; x < width; ++x) ASSERT_EQ(pixel(b, x, row), (x + row) % 16) << x << "," << row;
 }
 
+TEST(Rle8, RunsLiteralsMovesAndLineEndsFillTheRowsTheyName)
+{
+    // 5x4, rows given bottom first: a run past the width, a literal of 3 (one
+    // padding byte), a move right and up, a literal of 4 (none), a run, the
+    // end mark before the bytes that follow it.
+    const auto b = read(rle8File(5, 4, bytes({7, 0x11, 0, 0,               // row 0: 11 x 5, two dropped
+                                              0, 3, 0x21, 0x22, 0x23, 0xEE,  // row 1: 21 22 23
+                                              0, 2, 1, 1,                    // from (3, 1) to (4, 2)
+                                              1, 0x31, 0, 0,                 // row 2: 31 at x 4
+                                              0, 4, 0x41, 0x42, 0x43, 0x44,  // row 3: 41 42 43 44 45
+                                              1, 0x45,
+                                              0, 1, 0x55, 0x55})));
+    ASSERT_FALSE(b.refusal) << *b.refusal;
+    EXPECT_EQ(b.rows, bytes({0x11, 0x11, 0x11, 0x11, 0x11, 0, 0, 0, 0x21, 0x22, 0x23, 0, 0, 0, 0, 0,  //
+                             0, 0, 0, 0, 0x31, 0, 0, 0, 0x41, 0x42, 0x43, 0x44, 0x45, 0, 0, 0}));
+    // The picture from the top: row 3 first, through the grey table.
+    const auto p = formats::bmpPicture(b);
+    EXPECT_TRUE(p.indexed);
+    EXPECT_EQ(p.kind, "BMP de 8 bits");
+    EXPECT_EQ(p.table.size(), 256u);
+    EXPECT_EQ(p.indices.at(0), 0x41);
+    EXPECT_EQ(p.indices.at(5 * 3 + 4), 0x11);
+    EXPECT_EQ(colourAt(p, 4, 1), (Rgba{0x31, 0x31, 0x31, 255}));
+}
+
+TEST(Rle8, AStreamThatStopsShortIsATruncatedFile)
+{
+    const std::string cuts[] = {bytes({2, 9, 0, 0}), bytes({2}), bytes({0, 2, 1}), bytes({0, 3, 1, 2, 3}),
+                                bytes({0, 3, 1, 2, 3, 0xEE})};
+    for (const auto& stream : cuts) {
+        const auto b = read(rle8File(2, 2, stream));
+        ASSERT_TRUE(b.refusal);
+        EXPECT_TRUE(b.refusal->starts_with("fichier tronqué : les données RLE8 s'arrêtent")) << *b.refusal;
+    }
+}
+
 TEST(BmpHeader, UnknownHeadersAndNonBitmapsAreNamedAsSuch)
 {
     std::string png = "\x89PNG\r\n\x1a\n" + std::string(100, '\0');
@@ -94,6 +231,332 @@ TEST(BmpHeader, AColourCountAboveSixteenKeepsTheFirstSixteen)
     ASSERT_FALSE(b.refusal) << *b.refusal;
     EXPECT_EQ(b.colours.size(), 16u);
     EXPECT_EQ(b.colours[15], (formats::BmpColour{255, 255, 255}));
+}
+
+TEST(BmpHeader, TheColourTableTakesWhatTheHeaderSaysUpToTwoToTheBitsAndWhatLiesBeforeThePixels)
+{
+    struct Case {
+        int bits;
+        long used;
+        int stored;  // entries between the header and the pixels
+        std::size_t taken;
+    };
+    for (const Case& c : {Case{8, 0, 256, 256}, Case{8, 300, 256, 256}, Case{8, 0, 20, 20}, Case{8, 12, 256, 12},
+                          Case{1, 0, 2, 2}, Case{1, 0, 5, 2}, Case{1, 1, 2, 1}, Case{24, 0, 3, 0}}) {
+        const auto b = read(bitmap({.width = 1, .height = 1, .bits = c.bits, .coloursUsed = c.used,
+                                    .table = greys(c.stored), .pixels = std::string(4, '\0')}));
+        ASSERT_FALSE(b.refusal) << *b.refusal;
+        EXPECT_TRUE(b.coloursRead);
+        EXPECT_EQ(b.colours.size(), c.taken) << c.bits << " bits, " << c.used << " said, " << c.stored << " there";
+    }
+}
+
+TEST(BmpHeader, AViewerAskingForFourBitsStopsOtherDepthsBeforeTheirColours)
+{
+    const std::string eight =
+        bitmap({.width = 2, .height = 2, .bits = 8, .table = greys(256), .pixels = std::string(8, '\1')});
+    const auto b = read(eight, {640, 480, 32767, 4});
+    EXPECT_EQ(b.refusal.value_or(""), "8 bits par pixel : il en faut 4");
+    EXPECT_TRUE(b.headerRead);
+    EXPECT_FALSE(b.coloursRead);
+    EXPECT_TRUE(b.colours.empty());
+    EXPECT_FALSE(read(eight).refusal);
+
+    const std::string four = rleFile(3, 2, bytes({3, 0x12, 0, 0, 2, 0x34, 0, 1}));
+    const auto asked = read(four, {640, 480, 32767, 4}), any = read(four);
+    ASSERT_FALSE(asked.refusal) << *asked.refusal;
+    EXPECT_EQ(asked.rows, any.rows);
+    EXPECT_EQ(asked.colours, any.colours);
+}
+
+TEST(BmpHeader, DepthsAndCompressionsOutsideTheTakenOnesAreRefused)
+{
+    const auto with = [](int bits, std::uint32_t compression, std::vector<std::uint32_t> masks = {}) {
+        return bitmap({.width = 2, .height = 2, .bits = bits, .compression = compression, .masks = masks,
+                       .pixels = std::string(64, '\0')});
+    };
+    struct Case {
+        std::string what, file, refusal;
+    };
+    const std::string depths = " bits par pixel non pris en charge (1, 4, 8, 24 ou 32)";
+    const Case cases[] = {
+        {"16 bits", with(16, 0), "16" + depths},
+        {"16 bits with masks", with(16, 3, {0xF800, 0x7E0, 0x1F}), "16" + depths},
+        {"2 bits", with(2, 0), "2" + depths},
+        {"0 bits", with(0, 5), "0" + depths},
+        {"RLE8 at 4 bits", with(4, 1), "compression RLE8 non prise en charge"},
+        {"RLE4 at 8 bits", with(8, 2), "compression RLE4 non prise en charge"},
+        {"RLE8 at 1 bit", with(1, 1), "compression RLE8 non prise en charge"},
+        {"RLE8 at 24 bits", with(24, 1), "compression RLE8 non prise en charge"},
+        {"BITFIELDS at 24 bits", with(24, 3, {0xFF, 0xFF00, 0xFF0000}), "compression BITFIELDS non prise en charge"},
+        {"BITFIELDS at 8 bits", with(8, 3, {0xE0, 0x1C, 0x3}), "compression BITFIELDS non prise en charge"},
+        {"ALPHABITFIELDS at 24 bits", with(24, 6), "compression ALPHABITFIELDS non prise en charge"},
+        {"JPEG at 32 bits", with(32, 4), "compression JPEG non prise en charge"},
+        {"PNG at 24 bits", with(24, 5), "compression PNG non prise en charge"},
+    };
+    for (const auto& c : cases) {
+        const auto b = read(c.file);
+        EXPECT_EQ(b.refusal.value_or(""), c.refusal) << c.what;
+        EXPECT_FALSE(b.coloursRead) << c.what;
+    }
+}
+
+TEST(BmpHeader, MasksPixelsAndRowsMustAllBeThere)
+{
+    const std::string masked = bitmap({.width = 3, .height = 2, .bits = 32, .compression = 3,
+                                       .masks = {0xFF0000, 0xFF00, 0xFF}, .pixels = std::string(24, '\0')});
+    auto pixelsInMasks = masked;
+    put32(pixelsInMasks, 10, 60);
+    auto noRoomForTable = rleFile(2, 1, bytes({0, 1}));
+    put32(noRoomForTable, 10, 50);
+    const std::string rgb = bitmap({.width = 3, .height = 2, .bits = 24, .pixels = std::string(23, '\0')});
+    struct Case {
+        std::string what, file, refusal;
+    };
+    const std::string rowsCut = "fichier tronqué : 23 octets d'image pour 3x2, il en faut 24";
+    const Case cases[] = {
+        {"masks cut", masked.substr(0, 60), "fichier tronqué : 60 octets, les masques de couleur finissent à l'octet 66"},
+        {"pixels in the masks", pixelsInMasks, "les pixels commenceraient à l'octet 60, dans l'en-tête (66 octets)"},
+        {"pixels in the header", noRoomForTable, "les pixels commenceraient à l'octet 50, dans l'en-tête (54 octets)"},
+        {"24-bit rows cut", rgb, rowsCut},
+        {"32-bit rows cut", masked.substr(0, masked.size() - 1), rowsCut},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read(c.file).refusal.value_or(""), c.refusal) << c.what;
+}
+
+TEST(BmpHeader, TheByteLimitCountsTheRowsAtTheFilesDepth)
+{
+    // 10x10 at 32 bits: 400 bytes; at 24 bits 32 a row, 320; at 1 bit 4 a
+    // row, 40. The colour table some writers put before 24 and 32 bits is
+    // passed over.
+    const auto file = [](int bits) {
+        return bitmap({.width = 10, .height = 10, .bits = bits, .table = greys(2), .pixels = std::string(400, '\0')});
+    };
+    EXPECT_EQ(read(file(32), {640, 480, 399}).refusal.value_or(""),
+              "400 octets d'image : au plus 399 (255x255 par exemple)");
+    EXPECT_FALSE(read(file(32), {640, 480, 400}).refusal);
+    EXPECT_TRUE(read(file(24), {640, 480, 319}).refusal);
+    EXPECT_FALSE(read(file(24), {640, 480, 320}).refusal);
+    EXPECT_TRUE(read(file(1), {640, 480, 39}).refusal);
+    const auto one = read(file(1), {640, 480, 40});
+    ASSERT_FALSE(one.refusal) << *one.refusal;
+    EXPECT_EQ(one.rows.size(), 40u);
+}
+
+// Little-endian 32-bit pixels, the bottom row first as the file keeps them.
+std::string words(std::initializer_list<std::uint32_t> values)
+{
+    std::string s(4 * values.size(), '\0');
+    std::size_t at = 0;
+    for (const auto v : values) put32(s, at, v), at += 4;
+    return s;
+}
+
+TEST(Bmp32, MasksAnywhereInTheWordAreTakenToEightBits)
+{
+    // Red in the low 10 bits, green the next 10, blue the next 10, two bits
+    // unused: full, empty, half (512 of 1023 is 127.6).
+    const auto p = picture(bitmap({.width = 3, .height = 1, .bits = 32, .compression = 3,
+                                   .masks = {0x000003FF, 0x000FFC00, 0x3FF00000},
+                                   .pixels = words({0xC00003FF, 0x3FF00000, 0x000FFE00})}));
+    EXPECT_FALSE(p.alpha);
+    EXPECT_EQ(p.kind, "BMP de 32 bits");
+    ASSERT_EQ(p.colours.size(), 3u);
+    EXPECT_EQ(p.colours[0], (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(p.colours[1], (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(p.colours[2], (Rgba{128, 255, 0, 255}));
+
+    // Eight-bit fields in an order of their own, and a 1-bit blue.
+    const auto q = picture(bitmap({.width = 2, .height = 1, .bits = 32, .compression = 3,
+                                   .masks = {0x0000FF00, 0xFF000000, 0x00000001},
+                                   .pixels = words({0x12345601, 0xABCDEF00})}));
+    EXPECT_EQ(q.colours, (std::vector<Rgba>{{0x56, 0x12, 255, 255}, {0xEF, 0xAB, 0, 255}}));
+}
+
+TEST(Bmp32, AlphaComesFromAnAlphaMaskAndOnlyFromOne)
+{
+    const std::string pixels = words({0x80102030, 0x00405060});
+    struct Case {
+        std::string what;
+        Layout layout;
+        bool alpha;
+        std::vector<Rgba> colours;
+    };
+    const std::vector<Rgba> opaque{{0x10, 0x20, 0x30, 255}, {0x40, 0x50, 0x60, 255}};
+    const std::vector<Rgba> seeThrough{{0x10, 0x20, 0x30, 0x80}, {0x40, 0x50, 0x60, 0}};
+    Layout v5{.infoSize = 124, .width = 2, .height = 1, .bits = 32, .compression = 3,
+              .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, .pixels = pixels};
+    Layout v5NoAlpha = v5, v5Rgb = v5, v5RgbNoAlpha = v5, v3 = v5, v2 = v5;
+    v5NoAlpha.masks[3] = 0;
+    v5Rgb.compression = 0, v5Rgb.masks = {0, 0, 0, 0xFF000000};
+    v5RgbNoAlpha.compression = 0;
+    v5RgbNoAlpha.masks[3] = 0;
+    v3.infoSize = 56;
+    v2.infoSize = 52;
+    const Case cases[] = {
+        {"BI_RGB, 40 bytes: the fourth byte is not alpha", {.width = 2, .height = 1, .bits = 32, .pixels = pixels},
+         false, opaque},
+        {"BITFIELDS, 40 bytes: three masks", {.width = 2, .height = 1, .bits = 32, .compression = 3,
+                                               .masks = {0xFF0000, 0xFF00, 0xFF}, .pixels = pixels}, false, opaque},
+        {"ALPHABITFIELDS, 40 bytes: four masks", {.width = 2, .height = 1, .bits = 32, .compression = 6,
+                                                   .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, .pixels = pixels},
+         true, seeThrough},
+        {"BITFIELDS, V5 header", v5, true, seeThrough},
+        {"BITFIELDS, V5 header, no alpha mask", v5NoAlpha, false, opaque},
+        {"BITFIELDS, 56 bytes", v3, true, seeThrough},
+        {"BITFIELDS, 52 bytes: no alpha mask there", v2, false, opaque},
+        {"BI_RGB, V5 header with an alpha mask", v5Rgb, true, seeThrough},
+        {"BI_RGB, V5 header without", v5RgbNoAlpha, false, opaque},
+    };
+    for (const auto& c : cases) {
+        const auto p = picture(bitmap(c.layout));
+        EXPECT_EQ(p.alpha, c.alpha) << c.what;
+        EXPECT_EQ(p.kind, c.alpha ? "BMP de 32 bits avec alpha" : "BMP de 32 bits") << c.what;
+        EXPECT_EQ(p.colours, c.colours) << c.what;
+    }
+}
+
+TEST(BmpPicture, RowsComeTopFirstWhicheverWayTheFileStoresThem)
+{
+    // 2x2 at 24 bits, rows padded to 8 bytes; then the same rows top-down.
+    const std::string bottomUp = bytes({1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0});
+    const std::string topDown = bottomUp.substr(8) + bottomUp.substr(0, 8);
+    const std::vector<Rgba> want{{9, 8, 7, 255}, {12, 11, 10, 255}, {3, 2, 1, 255}, {6, 5, 4, 255}};
+    const auto up = picture(bitmap({.width = 2, .height = 2, .bits = 24, .pixels = bottomUp}));
+    const auto down = picture(bitmap({.width = 2, .height = -2, .bits = 24, .pixels = topDown}));
+    EXPECT_EQ(up.kind, "BMP de 24 bits");
+    EXPECT_FALSE(up.indexed);
+    EXPECT_FALSE(up.alpha);
+    EXPECT_EQ(up.colours, want);
+    EXPECT_EQ(down.colours, want);
+}
+
+TEST(BmpPicture, OneBitRowsGiveTheirIndicesEvenPastAShortTable)
+{
+    // 10 wide: two bytes of pixels and two of padding a row; one colour in the table.
+    const auto p = picture(bitmap({.width = 10, .height = 2, .bits = 1, .coloursUsed = 1, .table = {{200, 100, 50}},
+                                   .pixels = bytes({0xFF, 0xC0, 0xFF, 0xFF, 0xA5, 0x40, 0, 0})}));
+    EXPECT_TRUE(p.indexed);
+    EXPECT_EQ(p.kind, "BMP de 1 bit");
+    EXPECT_EQ(p.table, (std::vector<Rgba>{{200, 100, 50, 255}}));
+    EXPECT_EQ(p.indices, (std::vector<std::uint8_t>{1, 0, 1, 0, 0, 1, 0, 1, 0, 1,  //
+                                                    1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+}
+
+// Files outside writers make from a picture the test writes: PPM, or PAM with alpha.
+struct Source {
+    int width = 0, height = 0;
+    std::vector<Rgba> pixels;  // top row first
+    bool alpha() const
+    {
+        return std::any_of(pixels.begin(), pixels.end(), [](const Rgba& c) { return c.alpha != 255; });
+    }
+};
+
+Source manyColours()
+{
+    Source s{23, 7, {}};
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x)
+            s.pixels.push_back({static_cast<std::uint8_t>(x * 11), static_cast<std::uint8_t>(y * 37),
+                                static_cast<std::uint8_t>((x + y) * 5), 255});
+    return s;
+}
+
+Source twoColours()
+{
+    Source s{13, 5, {}};
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x)
+            s.pixels.push_back((x * y + x) % 3 == 0 ? Rgba{255, 255, 255, 255} : Rgba{10, 20, 30, 255});
+    return s;
+}
+
+Source holes()
+{
+    Source s{5, 3, {}};
+    const std::uint8_t alphas[] = {0, 255, 128};
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x)
+            s.pixels.push_back({static_cast<std::uint8_t>(x * 50), static_cast<std::uint8_t>(y * 100), 200,
+                                alphas[(x + y) % 3]});
+    return s;
+}
+
+void writeNetpbm(const std::filesystem::path& file, const Source& s)
+{
+    std::ofstream out(file, std::ios::binary);
+    if (s.alpha())
+        out << "P7\nWIDTH " << s.width << "\nHEIGHT " << s.height
+            << "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
+    else
+        out << "P6\n" << s.width << ' ' << s.height << "\n255\n";
+    for (const auto& c : s.pixels) {
+        out << static_cast<char>(c.red) << static_cast<char>(c.green) << static_cast<char>(c.blue);
+        if (s.alpha()) out << static_cast<char>(c.alpha);
+    }
+}
+
+bool have(const std::string& program)
+{
+    return std::system((program == "convert" ? "convert -version 2>/dev/null | grep -q ImageMagick"
+                                             : "command -v " + program + " >/dev/null 2>&1")
+                           .c_str()) == 0;
+}
+
+TEST(BmpFromOutsideWriters, EveryDepthGivesTheColoursItWasWrittenFrom)
+{
+    struct Case {
+        std::string program, arguments;  // "IN" and "OUT" stand for the files
+        Source source;
+        long infoSize;
+        int bits;
+        std::uint32_t compression;
+        bool indexed;
+    };
+    const Case cases[] = {
+        {"ppmtobmp", "-bpp 1 IN > OUT", twoColours(), 40, 1, 0, true},
+        {"ppmtobmp", "-os2 -bpp 1 IN > OUT", twoColours(), 12, 1, 0, true},
+        {"ppmtobmp", "-bpp 8 IN > OUT", manyColours(), 40, 8, 0, true},
+        {"ppmtobmp", "-os2 -bpp 8 IN > OUT", manyColours(), 12, 8, 0, true},
+        {"ppmtobmp", "-bpp 24 IN > OUT", manyColours(), 40, 24, 0, false},
+        {"ppmtobmp", "-os2 -bpp 24 IN > OUT", manyColours(), 12, 24, 0, false},
+        {"convert", "IN -type Palette -compress None BMP3:OUT", manyColours(), 40, 8, 0, true},
+        {"convert", "IN -type Palette -compress RLE BMP3:OUT", manyColours(), 40, 8, 1, true},
+        {"convert", "IN -type Palette BMP:OUT", manyColours(), 124, 8, 1, true},
+        {"convert", "IN -type TrueColor BMP3:OUT", manyColours(), 40, 24, 0, false},
+        {"convert", "IN -type TrueColor BMP:OUT", manyColours(), 124, 24, 0, false},
+        {"convert", "IN BMP:OUT", holes(), 124, 32, 3, false},
+    };
+    if (!have("ppmtobmp") || !have("convert")) GTEST_SKIP() << "netpbm or ImageMagick missing";
+    TempFolder folder;
+    for (const auto& c : cases) {
+        const std::string what = c.program + " " + c.arguments;
+        const auto in = folder.path() / (c.source.alpha() ? "in.pam" : "in.ppm"), out = folder.path() / "out.bmp";
+        writeNetpbm(in, c.source);
+        std::string command = c.program + " " + c.arguments + " 2>/dev/null";
+        command.replace(command.find("IN"), 2, "'" + in.string() + "'");
+        command.replace(command.find("OUT"), 3, "'" + out.string() + "'");
+        ASSERT_EQ(std::system(command.c_str()), 0) << what;
+
+        // The file is what the writer was asked for.
+        const auto file = layout::readBytes(out);
+        ASSERT_EQ(layout::le32(file, 14), c.infoSize) << what;
+        ASSERT_EQ(layout::le16(file, c.infoSize == 12 ? 24 : 28), static_cast<unsigned>(c.bits)) << what;
+        if (c.infoSize != 12) {
+            ASSERT_EQ(layout::le32(file, 30), static_cast<long>(c.compression)) << what;
+        }
+
+        const auto p = picture(std::string(file.begin(), file.end()));
+        EXPECT_EQ(p.width, c.source.width) << what;
+        EXPECT_EQ(p.height, c.source.height) << what;
+        EXPECT_EQ(p.indexed, c.indexed) << what;
+        EXPECT_EQ(p.alpha, c.source.alpha()) << what;
+        EXPECT_EQ(p.kind, "BMP de " + std::to_string(c.bits) + (c.bits == 1 ? " bit" : " bits") +
+                              (c.source.alpha() ? " avec alpha" : ""))
+            << what;
+        EXPECT_EQ(colours(p), c.source.pixels) << what;
+    }
 }
 
 }  // namespace
