@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the pictures of the README in docs/ from the committed samples:
 # docs/menu.png (the program at start-up), docs/conversion.png (choice 4 on
-# VAISSEAU.BMP, straightened) and docs/over.png (render --over).
+# VAISSEAU.BMP, straightened), docs/over.png (render --over) and docs/sheet.png
+# (the frames of the PNG sheet PIECE.PNG, each drawn back by render --over).
 # $1, optional: the sprite12 binary to use; by default tools/build.sh builds one.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,4 +31,17 @@ shot '4VAISSEAU{Enter}{Right*2}{Enter}' "$root/docs/conversion.png"
 "$bin" convert --mask SPRITES/*.BMP
 "$bin" render SPRITES/BALLE.spt --over SPRITES/VAISSEAU.BMP --mask SPRITES/BALLE.msk --at 70,13 --scale 4 \
   -o "$root/docs/over.png"
-echo "docs/menu.png, docs/conversion.png et docs/over.png refaits"
+# The ship over a sky of light cyan (ImageMagick), then each frame of the sheet
+# over what the frames before it left, four above the ship's wings, four below.
+"$bin" convert --mask --grid 16x16 SPRITES/PIECE.PNG
+convert -size 104x54 xc:'#55FFFF' PNG24:ciel.png
+"$bin" render SPRITES/VAISSEAU.spt --over ciel.png --mask SPRITES/VAISSEAU.msk --at 2,2 -o fond.png
+background=fond.png
+for k in 0 1 2 3 4 5 6 7; do
+  out=frame$k.png scale=1
+  [ "$k" -eq 7 ] && out=$root/docs/sheet.png scale=4
+  "$bin" render SPRITES/PIECE.spt --frame "$k" --over "$background" --mask SPRITES/PIECE.msk \
+    --at "$((6 + k % 4 * 24)),$((k / 4 * 35 + 1))" --scale "$scale" -o "$out"
+  background=$out
+done
+echo "docs/menu.png, docs/conversion.png, docs/over.png et docs/sheet.png refaits"

@@ -1,13 +1,18 @@
-// Writes the sample working directory: the reference palette and a few
-// sprites whose widths exercise the viewer's byte-alignment cases.
+// Writes the sample working directory: the reference palette, a few sprites
+// whose widths exercise the viewer's byte-alignment cases, and a sheet of
+// animation frames as an editor saves it (PNG with transparency).
 
 #include "bmp_writer.h"
 
+#include <png.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -74,6 +79,40 @@ private:
     int width_, height_;
     std::vector<uint8_t> pixels_;
 };
+
+// A coin turning, 8 frames of 16x16 in 4 columns and 2 rows: the standard
+// colours on a transparent background, with an opaque black rim that the
+// colour-0 rule of a bitmap could not keep.
+std::vector<uint8_t> coinSheet(int& width, int& height) {
+    width = 64, height = 32;
+    const auto vga = tools::vgaPalette();
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4, 0);
+    for (int k = 0; k < 8; ++k) {
+        const double turn = std::cos(k * 3.14159265358979 / 8), rx = 0.5 + 5.8 * std::fabs(turn);
+        const double cx = k % 4 * 16 + 8.0, cy = k / 4 * 16 + 8.0;
+        const Shape rim = ellipse(cx, cy, rx + 1, 7.0), face = ellipse(cx, cy, rx, 6.0);
+        const Shape shine = ellipse(cx - rx / 3, cy - 2.2, std::max(0.6, rx / 4), 1.4);
+        for (int y = k / 4 * 16; y < k / 4 * 16 + 16; ++y)
+            for (int x = k % 4 * 16; x < k % 4 * 16 + 16; ++x) {
+                const double px = x + 0.5, py = y + 0.5;
+                if (!rim(px, py)) continue;
+                const Colour colour = shine(px, py) ? White : face(px, py) ? (turn > 0 ? Yellow : Brown) : Transparent;
+                uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+                p[0] = vga[colour].r, p[1] = vga[colour].g, p[2] = vga[colour].b, p[3] = 255;
+            }
+    }
+    return rgba;
+}
+
+void writeRgbaPng(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&image, file.c_str(), 0, rgba.data(), 0, nullptr))
+        throw std::runtime_error("impossible d'écrire " + file.string() + " : " + image.message);
+}
 
 // 4x4 squares of 4x4 pixels, colour = 4 * row + column.
 Canvas paletteChart() {
@@ -144,6 +183,9 @@ int main(int argc, char** argv) {
     }
     try {
         for (const auto& [name, draw] : samples) tools::writeFile(outDir / name, draw().toBmp());
+        int width = 0, height = 0;
+        const auto sheet = coinSheet(width, height);
+        writeRgbaPng(outDir / "PIECE.PNG", width, height, sheet);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_samples : %s\n", e.what());
         return 1;

@@ -25,10 +25,17 @@ struct BmpColour {
 // rows are read.
 struct BmpLimits {
     long width = 0, height = 0;
-    long pixelBytes = 0;  // bytes of pixel rows
+    long pixelBytes = 0;  // bytes of pixel rows; 0 for no such limit
     // The one depth taken, refused before the colour table is read; 0 for any.
     int onlyBits = 0;
+    long pixels = 0;  // width x height; 0 for no such limit
+    // The width and height are the screen's: a larger picture is refused as
+    // larger than the screen rather than as too large to read.
+    bool screen = false;
 };
+
+// A reader's limits on pictures, for a bitmap.
+BmpLimits bmpLimits(const PictureLimits& limits);
 
 namespace compression {
 constexpr std::uint32_t None = 0, Rle8 = 1, Rle4 = 2, Bitfields = 3, AlphaBitfields = 6;

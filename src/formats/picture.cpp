@@ -10,4 +10,15 @@ Rgba Picture::at(long x, long y) const
     return index < table.size() ? table[index] : Rgba{0, 0, 0, 255};
 }
 
+std::optional<std::string> sizeRefusal(long width, long height, const PictureLimits& limits)
+{
+    const bool counted = limits.pixels > 0;  // else width and height alone
+    if (width <= limits.width && height <= limits.height &&
+        (!counted || height == 0 || width <= limits.pixels / height))
+        return std::nullopt;
+    return "image de " + std::to_string(width) + "x" + std::to_string(height) + " : trop grande (au plus " +
+           std::to_string(limits.width) + "x" + std::to_string(limits.height) +
+           (counted ? " et " + std::to_string(limits.pixels) + " pixels)" : ")");
+}
+
 }  // namespace formats

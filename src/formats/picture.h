@@ -41,13 +41,20 @@ struct Picture {
 // header, before any memory is taken for its pixels.
 struct PictureLimits {
     long width = 0, height = 0;
-    long pixels = 0;  // width x height
+    long pixels = 0;  // width x height; 0 for no such limit
 };
+
+// Why a picture of `width` x `height` is too large for `limits`, or nothing.
+std::optional<std::string> sizeRefusal(long width, long height, const PictureLimits& limits);
 
 struct PictureRead {
     Picture picture;
     // Why the file cannot be read, in French (UTF-8); nothing when it can.
     std::optional<std::string> refusal;
 };
+
+// The picture in `file`: a PNG by its signature, else a bitmap of any depth
+// the bitmap reader takes.
+PictureRead readPicture(const ByteSource& file, const PictureLimits& limits);
 
 }  // namespace formats

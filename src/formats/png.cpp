@@ -210,12 +210,7 @@ std::optional<std::string> beyondLimits(const ByteSource& file, const PictureLim
     const std::string head = file.read(0, std::min(file.length, 24L));
     if (head.size() < 24 || !isPngSignature(head) || bigEndian32(head, 8) != 13 || head.compare(12, 4, "IHDR") != 0)
         return std::nullopt;
-    const long width = bigEndian32(head, 16), height = bigEndian32(head, 20);
-    if (width <= limits.width && height <= limits.height && (height == 0 || width <= limits.pixels / height))
-        return std::nullopt;
-    return "image de " + std::to_string(width) + "x" + std::to_string(height) + " : trop grande (au plus " +
-           std::to_string(limits.width) + "x" + std::to_string(limits.height) + " et " +
-           std::to_string(limits.pixels) + " pixels)";
+    return sizeRefusal(bigEndian32(head, 16), bigEndian32(head, 20), limits);
 }
 
 // The png structs, destroyed on every way out of readPng.

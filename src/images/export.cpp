@@ -38,9 +38,13 @@ void CaptureSprite(Programme& p) { Capture(p, p.imageValidee); }
 void CaptureMasque(Programme& p)
 {
     // The mask of the confirmed picture, whatever text stands on it now.
+    CaptureMasque(p, [&](int x, int y) { return p.imageValidee.at(x, y) == 0; });
+}
+
+void CaptureMasque(Programme& p, const std::function<bool(int x, int y)>& transparent)
+{
     for (std::int16_t x = 0; x <= p.largeur - 1; ++x)
-        for (std::int16_t y = 0; y <= p.hauteur - 1; ++y)
-            p.machine.pset(x, y, p.imageValidee.at(x, y) == 0 ? 15 : 0);
+        for (std::int16_t y = 0; y <= p.hauteur - 1; ++y) p.machine.pset(x, y, transparent(x, y) ? 15 : 0);
     Capture(p, p.machine.screen());
 }
 

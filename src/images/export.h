@@ -2,6 +2,8 @@
 // arrays of QuickBASIC's GET, for PUT with AND (the mask) then OR (the sprite).
 #pragma once
 
+#include <functional>
+
 #include "control/programme.h"
 
 // A file that cannot be written is reported, and the file list comes back.
@@ -15,6 +17,9 @@ void CaptureSprite(Programme& p);
 // Draws the mask of the confirmed picture over its rectangle on the screen
 // (colour 0 becomes 15, every other colour 0) and captures it into `sprite`.
 void CaptureMasque(Programme& p);
+// The same with the picture's own transparency: 15 where `transparent(x, y)`,
+// 0 elsewhere, so that an opaque pixel of colour 0 stays black.
+void CaptureMasque(Programme& p, const std::function<bool(int x, int y)>& transparent);
 
 // Where the copy of the sprite goes beside a picture of `largeur` x `hauteur`.
 struct Position {

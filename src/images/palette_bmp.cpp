@@ -10,7 +10,7 @@ namespace {
 
 // What the viewer and the export can take: 4 bits a pixel, the screen, the pixel bytes
 // that the 16-bit count `taille` holds (255x255 takes 32,640).
-const formats::BmpLimits kLimites{rt::kWidth, rt::kHeight, 32767, 4};
+const formats::BmpLimits kLimites{rt::kWidth, rt::kHeight, 32767, 4, 0, true};
 
 formats::ByteSource Fichier1(rt::File1& f)
 {

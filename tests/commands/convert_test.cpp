@@ -110,10 +110,12 @@ TEST(Convert, ReportsEachFileItCannotTakeAndConvertsTheOthers)
         std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<long>(offset));
         tools::writeFile(dir.path() / name, file);
     };
-    tools::writeFile(dir.path() / "HUIT.BMP", tools::bmpOtherDepth(8, 8, 8));
+    auto sixteen = tools::bmpOtherDepth(8, 8, 8);
+    sixteen[28] = 16;  // a depth the reader does not take
+    tools::writeFile(dir.path() / "SEIZE.BMP", sixteen);
     patched("LARGE0.BMP", 18, {0, 0});
     patched("RLE8.BMP", 30, {1, 0, 0, 0});
-    patched("ENORME.BMP", 18, {0x81, 0x02});
+    fixtures::writeBitmap(dir.path() / "ENORME.BMP", fixtures::stripes(641, 4));
     tools::writeFile(dir.path() / "COURT.BMP", std::vector<std::uint8_t>(100, 0));
     auto cut = tools::bmp4(16, 16, std::vector<std::uint8_t>(256, 2), tools::vgaPalette());
     cut.resize(cut.size() - 8);
@@ -125,10 +127,10 @@ TEST(Convert, ReportsEachFileItCannotTakeAndConvertsTheOthers)
         const char* reason;
     };
     const Case refused[] = {
-        {"HUIT.BMP", "8 bits par pixel : il en faut 4"},
+        {"SEIZE.BMP", "16 bits par pixel non pris en charge"},
         {"LARGE0.BMP", "image de 0x4"},
         {"RLE8.BMP", "compression RLE8 non prise en charge"},
-        {"ENORME.BMP", "plus grande que l'écran"},
+        {"ENORME.BMP", "image de 641x4 : plus grande que l'écran (640x480)"},
         {"COURT.BMP", "ce n'est pas un BMP"},
         {"COUPE.BMP", "fichier tronqué : 120 octets d'image pour 16x16, il en faut 128"},
         {"GROS.BMP", "32768 octets d'image : au plus 32767"},
@@ -236,7 +238,7 @@ TEST(Convert, TheProgressLineCountsTheFilesDoneAndIsErasedAtTheEnd)
     harness::TempDir dir;
     fixtures::writeBitmap(dir.path() / "UN.BMP", fixtures::stripes(4, 4));
     fixtures::writeBitmap(dir.path() / "DEUX.BMP", fixtures::stripes(4, 4));
-    commands::ConvertOptions options{{dir.path() / "UN.BMP", dir.path() / "DEUX.BMP"}, false, false, {}};
+    commands::ConvertOptions options{{dir.path() / "UN.BMP", dir.path() / "DEUX.BMP"}, false, false, {}, {}, {}};
     std::ostringstream shown, quiet;
     EXPECT_EQ(commands::convert(options, dir.path(), shown, true), 0);
     EXPECT_EQ(commands::convert(options, dir.path(), quiet, false), 0);

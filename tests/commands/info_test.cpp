@@ -77,13 +77,15 @@ TEST(Info, DescribesSpriteFilesTheirCompletenessAndTheirArray)
 TEST(Info, ReportsFilesTheProgramWouldRefuseAndGoesOn)
 {
     harness::TempDir dir;
-    tools::writeFile(dir.path() / "HUIT.BMP", tools::bmpOtherDepth(8, 8, 8));
+    auto sixteen = tools::bmpOtherDepth(8, 8, 8);
+    sixteen[28] = 16;  // a depth the reader does not take
+    tools::writeFile(dir.path() / "SEIZE.BMP", sixteen);
     tools::writeFile(dir.path() / "VIDE.SPT", {0, 0, 5, 0, 0, 0});
     fixtures::writeBitmap(dir.path() / "BON.BMP", fixtures::stripes(4, 4));
-    const auto result = command(dir.path(), {"info", (dir.path() / "HUIT.BMP").string(), (dir.path() / "VIDE.SPT").string(),
+    const auto result = command(dir.path(), {"info", (dir.path() / "SEIZE.BMP").string(), (dir.path() / "VIDE.SPT").string(),
                                              (dir.path() / "BON.BMP").string()});
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.out.find("bits par pixel     : 8\n  compression        : aucune\n  début des pixels   : octet 1078\n  refusé             : 8 bits par pixel : il en faut 4"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("bits par pixel     : 16\n  compression        : aucune\n  début des pixels   : octet 1078\n  refusé             : 16 bits par pixel non pris en charge"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("refusé             : sprite de 0x5"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("largeur droite     : 6"), std::string::npos) << "the good file still described";
     EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 2) << result.errors;
@@ -127,9 +129,11 @@ TEST(Info, BasicGivesTheArraysTheLoadsAndTheTwoPutsInOrder)
     EXPECT_NE(bsave.out.find("' BALLE.msk n'existe pas encore"), std::string::npos) << bsave.out;
     EXPECT_EQ(bsave.out.find("GET #"), std::string::npos);
 
+    // A bitmap gives its PALETTE lines, and the sprite convert made beside it.
     const auto bitmap = command(dir.path(), {"info", "--basic", (dir.path() / "BALLE.BMP").string()});
-    EXPECT_EQ(bitmap.status, 1);
-    EXPECT_NE(bitmap.errors.find("c'est un BMP"), std::string::npos);
+    EXPECT_EQ(bitmap.status, 0) << bitmap.errors;
+    EXPECT_NE(bitmap.out.find("PALETTE 15, "), std::string::npos) << bitmap.out;
+    EXPECT_NE(bitmap.out.find("PUT (x, y), BalleSpr(0), OR"), std::string::npos) << bitmap.out;
 }
 
 }  // namespace

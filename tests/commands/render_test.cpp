@@ -74,10 +74,10 @@ TEST_F(Render, TakesThePaletteOfSpritesPalBmpElseTheStandardColours)
     const fixtures::Png own = fixtures::readPng(dir.path() / "pal.png");
     for (int i = 0; i < 16; ++i) EXPECT_EQ(own.palette.at(i), shown(ownPalette()[i]));
 
-    tools::writeFile(dir.path() / "SPRITES" / "pal.bmp", tools::bmpOtherDepth(4, 4, 8));
+    tools::writeFile(dir.path() / "SPRITES" / "pal.bmp", tools::bmpOtherDepth(4, 4, 24));
     const auto refused = command(dir.path(), {"render", at("IMAGE.spt"), "-o", at("x.png")});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.errors.find("8 bits par pixel"), std::string::npos) << refused.errors;
+    EXPECT_NE(refused.errors.find("pas de table de couleurs (BMP de 24 bits)"), std::string::npos) << refused.errors;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "x.png"));
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -32,12 +33,53 @@ std::string name(Writer writer)
     return "?";
 }
 
+bool haveNetpbm() { return std::system("command -v ppmtobmp >/dev/null 2>&1 && command -v pnmtopng >/dev/null 2>&1") == 0; }
+
+// Only ImageMagick's own convert, not another program of that name.
+bool haveImageMagick() { return std::system("convert -version 2>/dev/null | grep -q ImageMagick") == 0; }
+
 bool have(Writer writer)
 {
-    if (writer == Writer::Ppmtobmp || writer == Writer::PpmtobmpOs2)
-        return std::system("command -v ppmtobmp >/dev/null 2>&1") == 0;
-    // Only ImageMagick's own convert, not another program of that name.
-    return std::system("convert -version 2>/dev/null | grep -q ImageMagick") == 0;
+    return writer == Writer::Ppmtobmp || writer == Writer::PpmtobmpOs2 ? haveNetpbm() : haveImageMagick();
+}
+
+void writeWith(const std::string& command, const std::filesystem::path& out, int width, int height,
+               const std::vector<Rgba8>& pixels, const std::vector<Rgb8>& palette)
+{
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(width) * height) << "pixels for " << width << "x" << height;
+    const bool alpha = std::any_of(pixels.begin(), pixels.end(), [](const Rgba8& c) { return c.a != 255; });
+    auto in = out, colours = out;
+    in += alpha ? ".in.pam" : ".in.ppm";
+    colours += ".palette.ppm";
+    {
+        std::ofstream file(in, std::ios::binary);
+        if (alpha)
+            file << "P7\nWIDTH " << width << "\nHEIGHT " << height
+                 << "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
+        else
+            file << "P6\n" << width << ' ' << height << "\n255\n";
+        for (const Rgba8& c : pixels) {
+            file << c.r << c.g << c.b;
+            if (alpha) file << c.a;
+        }
+    }
+    if (!palette.empty()) {
+        std::ofstream file(colours, std::ios::binary);
+        file << "P6\n" << palette.size() << " 1\n255\n";
+        for (const Rgb8& c : palette) file << c.r << c.g << c.b;
+    }
+    std::string line = command;
+    const auto put = [&](const std::string& name, const std::string& value) {
+        for (auto at = line.find(name); at != std::string::npos; at = line.find(name, at + value.size()))
+            line.replace(at, name.size(), value);
+    };
+    put("{in}", "'" + in.string() + "'");
+    put("{out}", "'" + out.string() + "'");
+    put("{palette}", "'" + colours.string() + "'");
+    const int status = std::system((line + " 2>/dev/null").c_str());
+    std::filesystem::remove(in);
+    std::filesystem::remove(colours);
+    ASSERT_EQ(status, 0) << line;
 }
 
 void writeBmp4(Writer writer, const std::filesystem::path& bitmap, int width, int height,

@@ -3,6 +3,7 @@
 // than files the program's own fixture writer made.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,6 +31,23 @@ bool have(Writer writer);
 // the test when the writer does.
 void writeBmp4(Writer writer, const std::filesystem::path& bitmap, int width, int height,
                const std::vector<Rgb8>& pixels);
+
+struct Rgba8 {
+    std::uint8_t r = 0, g = 0, b = 0, a = 255;
+    bool operator==(const Rgba8&) const = default;
+};
+
+// Whether ImageMagick's convert and netpbm's tools are installed.
+bool haveImageMagick();
+bool haveNetpbm();
+
+// `pixels` (top row first) in a file of their own, a PAM with an alpha channel
+// when any pixel is not opaque and a PPM otherwise, turned into `out` by
+// `command`, in which {in} stands for that file, {out} for `out` and
+// {palette} for a PPM of one row holding `palette`'s colours in their order.
+// The files it made are removed. Fails the test when the command does.
+void writeWith(const std::string& command, const std::filesystem::path& out, int width, int height,
+               const std::vector<Rgba8>& pixels, const std::vector<Rgb8>& palette = {});
 
 // The same for colour indices into `palette`, whose entries have 8-bit r, g, b.
 template <class Indices, class Palette>

@@ -68,7 +68,9 @@ std::string quoted(const std::filesystem::path& file) { return "\"" + dosName(fi
 
 }  // namespace
 
-std::string basicLoader(const std::vector<SpritePair>& pairs)
+long paletteCode(rt::Rgb6 colour) { return 65536L * colour.b + 256L * colour.g + colour.r; }
+
+std::string basicLoader(const std::vector<PictureColours>& pictures, const std::vector<SpritePair>& pairs)
 {
     const bool anyGet = std::any_of(pairs.begin(), pairs.end(), [](const SpritePair& s) { return !s.bsave; });
     const bool anyBload = std::any_of(pairs.begin(), pairs.end(), [](const SpritePair& s) { return s.bsave; });
@@ -76,6 +78,14 @@ std::string basicLoader(const std::vector<SpritePair>& pairs)
     out << "' Sprites et masques pour PUT transparent en SCREEN 12 (sprite12 info --basic)\n";
     if (anyGet) out << "DECLARE SUB ChargeSprite (fichier$, tableau() AS INTEGER)\n";
     if (anyBload) out << "DECLARE SUB ChargeBsave (fichier$, tableau() AS INTEGER)\n";
+    for (const PictureColours& picture : pictures) {
+        out << "\n' Les couleurs de " << dosName(picture.picture) << ", apres SCREEN 12\n";
+        for (int i = 0; i < 16; ++i) {
+            const rt::Rgb6 c = picture.registers[i];
+            out << "PALETTE " << i << ", " << paletteCode(c) << " ' rouge " << int{c.r} << ", vert " << int{c.g}
+                << ", bleu " << int{c.b} << '\n';
+        }
+    }
 
     std::set<std::string> names;
     for (const SpritePair& pair : pairs) {
@@ -84,10 +94,12 @@ std::string basicLoader(const std::vector<SpritePair>& pairs)
         names.insert(stem);
         const std::string sprite = stem + kSpriteSuffix, mask = stem + kMaskSuffix;
         const std::string load = pair.bsave ? "ChargeBsave " : "ChargeSprite ";
-        const long last = pair.words - 1;
+        const long last = pair.frames * pair.words - 1;
 
         out << "\n' " << dosName(pair.sprite) << " et " << dosName(pair.mask) << " : " << pair.width << "x"
-            << pair.height << ", " << pair.words << " entiers chacun\n";
+            << pair.height;
+        if (pair.frames > 1) out << ", " << pair.frames << " images de " << pair.words << " entiers";
+        out << ", " << pair.frames * pair.words << " entiers chacun\n";
         for (const auto* file : {&pair.sprite, &pair.mask})
             if (!dos83(*file)) out << "' Attention : " << dosName(*file) << " n'est pas un nom DOS (8.3)\n";
         if (!pair.maskExists) out << "' " << dosName(pair.mask) << " n'existe pas encore : sprite12 convert --mask\n";
@@ -96,9 +108,15 @@ std::string basicLoader(const std::vector<SpritePair>& pairs)
         out << "DIM " << mask << "(0 TO " << last << ") AS INTEGER\n";
         out << load << quoted(pair.sprite) << ", " << sprite << "()\n";
         out << load << quoted(pair.mask) << ", " << mask << "()\n";
-        out << "' En (x, y) : le masque avec AND, puis le sprite avec OR\n";
-        out << "PUT (x, y), " << mask << "(0), AND\n";
-        out << "PUT (x, y), " << sprite << "(0), OR\n";
+        if (pair.frames == 1) {
+            out << "' En (x, y) : le masque avec AND, puis le sprite avec OR\n";
+            out << "PUT (x, y), " << mask << "(0), AND\n";
+            out << "PUT (x, y), " << sprite << "(0), OR\n";
+        } else {
+            out << "' L'image k (de 0 a " << pair.frames - 1 << ") en (x, y) : le masque avec AND, puis le sprite avec OR\n";
+            out << "PUT (x, y), " << mask << "(k * " << pair.words << "), AND\n";
+            out << "PUT (x, y), " << sprite << "(k * " << pair.words << "), OR\n";
+        }
     }
     if (anyGet) out << '\n' << kGetSub;
     if (anyBload) out << '\n' << kBloadSub;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/screen.h"
+
 namespace commands {
 
 // A sprite file and the mask file of the same picture, or the other way round.
@@ -13,8 +15,15 @@ struct SpritePair {
     std::filesystem::path sprite, mask;
     bool spriteExists = true, maskExists = true;
     int width = 0, height = 0;
-    long words = 0;      // of the complete image array
+    long words = 0;      // of the complete image array of one frame
+    int frames = 1;      // the frames of a sheet, one array after another
     bool bsave = false;  // written behind BSAVE's header
+};
+
+// The colours a picture's sprites are drawn in, for PALETTE.
+struct PictureColours {
+    std::filesystem::path picture;
+    rt::Palette registers;
 };
 
 // The start of the array names of a file's pair: letters and digits of its
@@ -24,10 +33,15 @@ std::string arrayStem(const std::filesystem::path& file);
 inline constexpr const char* kSpriteSuffix = "Spr";
 inline constexpr const char* kMaskSuffix = "Msk";
 
-// The DECLARE lines, then for each pair its two DIM lines, its two loads and
-// its two PUT lines (the mask with AND, then the sprite with OR), then the SUB
-// that loads a file: GET # word by word, or BLOAD for BSAVE files. Its own
-// text is plain ASCII, for a DOS editor.
-std::string basicLoader(const std::vector<SpritePair>& pairs);
+// PALETTE i, 65536 * blue + 256 * green + red: the number that sets register
+// i to `colour` in SCREEN 12.
+long paletteCode(rt::Rgb6 colour);
+
+// The DECLARE lines; the 16 PALETTE lines of each picture; for each pair its
+// two DIM lines, its two loads and its two PUT lines (the mask with AND, then
+// the sprite with OR; for a sheet those of frame k); then the SUB that loads a
+// file: GET # word by word, or BLOAD for BSAVE files. Its own text is plain
+// ASCII, for a DOS editor.
+std::string basicLoader(const std::vector<PictureColours>& pictures, const std::vector<SpritePair>& pairs);
 
 }  // namespace commands

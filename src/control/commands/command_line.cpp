@@ -28,6 +28,16 @@ std::optional<int> wholeNumber(const std::string& text)
     return std::nullopt;
 }
 
+// "WxH", two whole numbers of 1 or more, or nothing.
+std::optional<Grid> gridOf(const std::string& text)
+{
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return std::nullopt;
+    const auto width = wholeNumber(text.substr(0, x)), height = wholeNumber(text.substr(x + 1));
+    if (!width || !height || *width < 1 || *height < 1) return std::nullopt;
+    return Grid{*width, *height};
+}
+
 int show(std::ostream& out, const char* help)
 {
     out << help;
@@ -64,8 +74,8 @@ struct Commands::Values {
     std::vector<std::string> files;
     bool mask = false, bsave = false;
     std::optional<std::string> outDir;
-    std::optional<std::string> output, palette, scale, over, maskFile, at;
-    bool basic = false;
+    std::optional<std::string> output, palette, scale, over, maskFile, at, transparent, grid, frame;
+    bool basic = false, data = false, nearest = false;
     std::vector<std::string> topics;
 };
 
@@ -80,6 +90,10 @@ Commands::Commands(CLI::App& app) : app_(app), values_(std::make_shared<Values>(
     convert_->add_flag("--mask", v.mask);
     convert_->add_flag("--bsave", v.bsave);
     convert_->add_option("--out", v.outDir);
+    convert_->add_option("--palette", v.palette);
+    convert_->add_flag("--nearest", v.nearest);
+    convert_->add_option("--transparent", v.transparent);
+    convert_->add_option("--grid", v.grid);
     convert_->add_option("fichiers", v.files);
 
     render_ = command(app, "render");
@@ -90,11 +104,16 @@ Commands::Commands(CLI::App& app) : app_(app), values_(std::make_shared<Values>(
     render_->add_option("--over", v.over);
     render_->add_option("--mask", v.maskFile);
     render_->add_option("--at", v.at);
+    render_->add_option("--frame", v.frame);
+    render_->add_flag("--nearest", v.nearest);
     render_->add_option("fichier", v.files);
 
     info_ = command(app, "info");
     info_->add_flag("--help", v.help);
     info_->add_flag("--basic", v.basic);
+    info_->add_flag("--data", v.data);
+    info_->add_option("--palette", v.palette);
+    info_->add_flag("--nearest", v.nearest);
     info_->add_option("fichiers", v.files);
 
     help_ = command(app, "help");
@@ -128,16 +147,35 @@ int Commands::run(const std::filesystem::path& base, std::ostream& out, std::ost
     if (named == convert_) return v.help ? show(out, kConvertHelp) : runConvert(base, errors);
     if (named == render_) return v.help ? show(out, kRenderHelp) : runRender(base, errors);
     if (v.help) return show(out, kInfoHelp);
-    if (v.files.empty()) return badCommandLine(errors, "aucun fichier donné", "sprite12 info --help");
-    return info(InfoOptions{expandPatterns(v.files), v.basic}, base, out, errors);
+    const std::string help = "sprite12 info --help";
+    if (v.files.empty()) return badCommandLine(errors, "aucun fichier donné", help);
+    if (v.basic && v.data) return badCommandLine(errors, "--basic ou --data, pas les deux", help);
+    InfoOptions options{expandPatterns(v.files), v.basic, v.data, {}};
+    if (v.palette) options.colours.palette = *v.palette;
+    options.colours.nearest = v.nearest;
+    return info(options, base, out, errors);
 }
 
 int Commands::runConvert(const std::filesystem::path& base, std::ostream& errors)
 {
     const Values& v = *values_;
-    if (v.files.empty()) return badCommandLine(errors, "aucun fichier BMP donné", "sprite12 convert --help");
-    ConvertOptions options{expandPatterns(v.files), v.mask, v.bsave, {}};
+    const std::string help = "sprite12 convert --help";
+    if (v.files.empty()) return badCommandLine(errors, "aucune image donnée", help);
+    ConvertOptions options{expandPatterns(v.files), v.mask, v.bsave, {}, {}, {}};
     if (v.outDir) options.outDir = *v.outDir;
+    if (v.palette) options.colours.palette = *v.palette;
+    options.colours.nearest = v.nearest;
+    if (v.transparent) {
+        const auto index = wholeNumber(*v.transparent);
+        if (!index || *index < 0 || *index > 15)
+            return badCommandLine(errors, "--transparent attend un nombre entier de 0 à 15, pas « " + *v.transparent + " »", help);
+        options.colours.transparent = *index;
+    }
+    if (v.grid) {
+        options.grid = gridOf(*v.grid);
+        if (!options.grid)
+            return badCommandLine(errors, "--grid attend LxH, deux nombres entiers de 1 ou plus, pas « " + *v.grid + " »", help);
+    }
     const bool terminal = isatty(STDERR_FILENO) == 1;
     return convert(options, base, errors, terminal);
 }
@@ -150,13 +188,20 @@ int Commands::runRender(const std::filesystem::path& base, std::ostream& errors)
     if (v.files.size() > 1) return badCommandLine(errors, "un seul sprite ou masque à la fois", help);
     if (!v.output) return badCommandLine(errors, "-o SORTIE.png manque", help);
     if (v.over && !v.maskFile) return badCommandLine(errors, "--over va avec --mask MASQUE.msk", help);
-    if (v.maskFile && !v.over) return badCommandLine(errors, "--mask va avec --over FOND.bmp", help);
-    if (v.at && !v.over) return badCommandLine(errors, "--at va avec --over FOND.bmp", help);
+    if (v.maskFile && !v.over) return badCommandLine(errors, "--mask va avec --over FOND", help);
+    if (v.at && !v.over) return badCommandLine(errors, "--at va avec --over FOND", help);
 
     RenderOptions options;
     options.input = v.files.front();
     options.output = *v.output;
     if (v.palette) options.palette = *v.palette;
+    options.nearest = v.nearest;
+    if (v.frame) {
+        const auto frame = wholeNumber(*v.frame);
+        if (!frame || *frame < 0)
+            return badCommandLine(errors, "--frame attend un nombre entier de 0 ou plus, pas « " + *v.frame + " »", help);
+        options.frame = *frame;
+    }
     if (v.scale) {
         const auto scale = wholeNumber(*v.scale);
         if (!scale || *scale < 1 || *scale > 16)

@@ -6,8 +6,6 @@
 #include "control/commands/bsave.h"
 #include "control/commands/file_names.h"
 #include "control/commands/reading.h"
-#include "images/affiche_bmp.h"
-#include "images/export.h"
 #include "runtime/failure.h"
 #include "runtime/image_array.h"
 #include "runtime/int_array.h"
@@ -36,51 +34,50 @@ private:
     bool shown_;
 };
 
-// The image array the capture left in `sprite`, as the file holds it.
-std::string fileBytes(const Programme& p, bool bsave)
-{
-    const long words = rt::imageArrayWords(p.largeur, p.hauteur);
-    std::string bytes = rt::wordBytes(p.sprite, words);
-    return bsave ? bsaveHeader(static_cast<long>(bytes.size())) + bytes : bytes;
-}
-
 class Conversion {
 public:
-    Conversion(const ConvertOptions& options, const std::filesystem::path& base) : options_(options), base_(base) {}
-
-    // Why `bitmap` was not converted, or nothing.
-    std::optional<std::string> run(const std::filesystem::path& bitmap)
+    Conversion(const ConvertOptions& options, const std::filesystem::path& base, ReferencePalette& reference,
+               std::ostream& errors)
+        : options_(options), base_(base), reference_(reference), errors_(errors)
     {
-        const std::filesystem::path folder = options_.outDir ? *options_.outDir : bitmap.parent_path();
-        const std::filesystem::path sprite = folder / bitmap.stem().concat(".spt");
-        const std::filesystem::path mask = folder / bitmap.stem().concat(".msk");
+    }
+
+    // Why `file` was not converted, or nothing.
+    std::optional<std::string> run(const std::filesystem::path& file)
+    {
+        const std::filesystem::path folder = options_.outDir ? *options_.outDir : file.parent_path();
+        const std::filesystem::path sprite = folder / file.stem().concat(".spt");
+        const std::filesystem::path mask = folder / file.stem().concat(".msk");
         const auto targets = options_.mask ? std::vector{sprite, mask} : std::vector{sprite};
         for (const auto& target : targets) {
-            if (sameFileKey(target) == sameFileKey(bitmap)) return "le fichier écrit serait le BMP lui-même";
+            if (sameFileKey(target) == sameFileKey(file)) return "le fichier écrit serait l'image elle-même";
             const auto earlier = written_.find(sameFileKey(target));
             if (earlier != written_.end())
                 return target.string() + " vient déjà d'être écrit pour " + earlier->second.string();
         }
 
+        const formats::PictureRead read = loadPicture(file);
+        if (read.refusal) return read.refusal;
+        Picture16 picture;
+        if (auto refusal = toSixteenColours(read.picture, reference_, options_.colours, picture)) return refusal;
         Headless h(base_);
-        Programme& p = h.programme;
-        if (const auto& read = loadBitmap(p, bitmap, true); read.refusal) return read.refusal;
-        // The picture as the viewer shows it once straight, confirmed with Enter.
-        DessineDroit(p);
-        p.imageValidee = h.machine.screen();
-        CaptureSprite(p);
-        if (auto failure = write(sprite, fileBytes(p, options_.bsave), bitmap)) return failure;
+        Frames frames;
+        if (auto refusal = captureFrames(h, picture, options_.grid, options_.mask, frames)) return refusal;
+        if (picture.moved > 0)
+            errors_ << "sprite12 convert : " << file.string() << " : " << picture.moved
+                    << (picture.moved > 1 ? " pixels ont pris" : " pixel a pris")
+                    << " la couleur la plus proche de la palette\n";
+        if (auto failure = write(sprite, frames.sprite, file)) return failure;
         if (!options_.mask) return std::nullopt;
-        CaptureMasque(p);
-        return write(mask, fileBytes(p, options_.bsave), bitmap);
+        return write(mask, frames.mask, file);
     }
 
 private:
-    std::optional<std::string> write(const std::filesystem::path& target, const std::string& bytes,
+    std::optional<std::string> write(const std::filesystem::path& target, const std::string& arrays,
                                      const std::filesystem::path& bitmap)
     {
         try {
-            rt::writeWholeFile(target, bytes);
+            rt::writeWholeFile(target, options_.bsave ? bsaveHeader(static_cast<long>(arrays.size())) + arrays : arrays);
             written_.emplace(sameFileKey(target), bitmap);
             return std::nullopt;
         } catch (const rt::WriteFailure& failure) {
@@ -91,6 +88,8 @@ private:
 
     const ConvertOptions& options_;
     const std::filesystem::path& base_;
+    ReferencePalette& reference_;
+    std::ostream& errors_;
     std::map<std::string, std::filesystem::path> written_;  // each file written, and its bitmap
 };
 
@@ -105,8 +104,15 @@ int convert(const ConvertOptions& options, const std::filesystem::path& base, st
             return 1;
         }
     }
+    ReferencePalette reference(options.colours.palette, base);
+    // A palette asked for is checked at once; the default one only once a picture needs it.
+    if (options.colours.palette)
+        if (const auto refusal = reference.load()) {
+            errors << "sprite12 convert : " << *refusal << '\n';
+            return 1;
+        }
     Progress line(errors, progress && options.bitmaps.size() > 1);
-    Conversion conversion(options, base);
+    Conversion conversion(options, base, reference, errors);
     int status = 0;
     for (std::size_t i = 0; i < options.bitmaps.size(); ++i) {
         const auto& bitmap = options.bitmaps[i];

@@ -7,20 +7,25 @@
 #include <ostream>
 #include <vector>
 
+#include "control/commands/colours.h"
+#include "control/commands/frames.h"
+
 namespace commands {
 
 struct ConvertOptions {
-    std::vector<std::filesystem::path> bitmaps;
+    std::vector<std::filesystem::path> bitmaps;  // BMP or PNG pictures
     bool mask = false;   // NAME.msk too
     bool bsave = false;  // each file behind BSAVE's header
-    std::optional<std::filesystem::path> outDir;  // else beside each bitmap
+    std::optional<std::filesystem::path> outDir;  // else beside each picture
+    ColourOptions colours;
+    std::optional<Grid> grid;  // a sheet of frames of this size
 };
 
-// Writes NAME.spt (and NAME.msk) of each bitmap: the image arrays the
-// interactive program writes once the picture is straight. Each file it cannot
-// take gets one line on `errors`; the others are still converted. With
-// `progress`, more than one bitmap shows a progress line on `errors`.
-// Returns 0, or 1 when any file failed.
+// Writes NAME.spt (and NAME.msk) of each picture: the image arrays the
+// interactive program writes once the picture is straight, one after another
+// for the frames of a sheet. Each file it cannot take gets one line on
+// `errors`; the others are still converted. With `progress`, more than one
+// picture shows a progress line on `errors`. Returns 0, or 1 when any file failed.
 int convert(const ConvertOptions& options, const std::filesystem::path& base, std::ostream& errors, bool progress);
 
 }  // namespace commands

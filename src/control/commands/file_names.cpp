@@ -4,6 +4,7 @@
 #include <cctype>
 #include <fstream>
 
+#include "formats/png.h"
 #include "runtime/dos_path.h"
 
 namespace commands {
@@ -17,17 +18,27 @@ std::string lowered(std::string text)
 
 std::string extensionOf(const std::filesystem::path& file) { return lowered(file.extension().string()); }
 
+std::string firstBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string start(8, '\0');
+    in.read(start.data(), 8);
+    start.resize(static_cast<std::size_t>(in.gcount()));
+    return start;
+}
+
 }  // namespace
 
-bool isBitmapFile(const std::filesystem::path& file)
+bool isPictureFile(const std::filesystem::path& file)
 {
     const std::string extension = extensionOf(file);
-    if (extension == ".bmp") return true;
+    if (extension == ".bmp" || extension == ".png") return true;
     if (extension == ".spt" || extension == ".msk") return false;
-    std::ifstream in(file, std::ios::binary);
-    char start[2] = {};
-    return in.read(start, 2) && start[0] == 'B' && start[1] == 'M';
+    const std::string start = firstBytes(file);
+    return start.starts_with("BM") || formats::isPngSignature(start);
 }
+
+bool isPngFile(const std::filesystem::path& file) { return formats::isPngSignature(firstBytes(file)); }
 
 bool isMaskFile(const std::filesystem::path& file) { return extensionOf(file) == ".msk"; }
 

@@ -1,4 +1,4 @@
-// How the commands tell files apart by name: bitmaps, sprites and masks, the
+// How the commands tell files apart by name: pictures, sprites and masks, the
 // two files of a pair, and two names of one file.
 #pragma once
 
@@ -8,8 +8,11 @@
 
 namespace commands {
 
-// Named .bmp, or of a name other than .spt and .msk and beginning with "BM".
-bool isBitmapFile(const std::filesystem::path& file);
+// Named .bmp or .png, or of a name other than .spt and .msk and beginning
+// with "BM" or PNG's signature.
+bool isPictureFile(const std::filesystem::path& file);
+// Beginning with PNG's signature.
+bool isPngFile(const std::filesystem::path& file);
 // Named .msk, in any case.
 bool isMaskFile(const std::filesystem::path& file);
 

@@ -7,11 +7,15 @@
 #include <ostream>
 #include <vector>
 
+#include "control/commands/colours.h"
+
 namespace commands {
 
 struct InfoOptions {
     std::vector<std::filesystem::path> files;
-    bool basic = false;
+    bool basic = false;  // the QuickBASIC lines that set the palette and load and draw the sprites
+    bool data = false;   // the sprite and mask files as DATA lines
+    ColourOptions colours;
 };
 
 // A file named .bmp, or of another name beginning with "BM", is a bitmap; any

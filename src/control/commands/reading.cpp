@@ -1,7 +1,9 @@
 #include "control/commands/reading.h"
 
 #include "control/commands/bsave.h"
+#include "formats/bmp.h"
 #include "images/affiche_spt.h"
+#include "images/fichier1.h"
 #include "images/palette_bmp.h"
 #include "images/pixels_bmp.h"
 #include "runtime/cp850.h"
@@ -26,13 +28,27 @@ const formats::Bmp& loadBitmap(Programme& p, const std::filesystem::path& file, 
     return p.bmp;
 }
 
-std::optional<std::string> loadPalette(Programme& p, const std::filesystem::path& file)
+namespace {
+
+// File 1 of no machine: the picture readers' bytes, with the machine's French
+// reasons when the file cannot be opened.
+struct OpenFile {
+    explicit OpenFile(const std::filesystem::path& file) { f.open(file, rt::utf8ToCp850(file.string())); }
+    rt::File1 f;
+};
+
+}  // namespace
+
+formats::PictureRead loadPicture(const std::filesystem::path& file)
 {
-    open(p, file);
-    LitBmp(p);
-    p.machine.file1().close();
-    if (p.bmp.coloursRead) return std::nullopt;
-    return p.bmp.refusal;
+    OpenFile open(file);
+    return formats::readPicture(SourceFichier1(open.f), kPictureLimits);
+}
+
+formats::Bmp loadAnyBitmap(const std::filesystem::path& file)
+{
+    OpenFile open(file);
+    return formats::readBmp(SourceFichier1(open.f), formats::bmpLimits(kPictureLimits));
 }
 
 SpriteFile loadSprite(Programme& p, const std::filesystem::path& file)

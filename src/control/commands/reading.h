@@ -9,6 +9,7 @@
 #include <string>
 
 #include "control/programme.h"
+#include "formats/picture.h"
 #include "runtime/headless_host.h"
 #include "runtime/machine.h"
 
@@ -33,9 +34,17 @@ struct Headless {
 // opened throws rt::ServiceFailure with its message.
 const formats::Bmp& loadBitmap(Programme& p, const std::filesystem::path& file, bool pixels);
 
-// The colour table of the 4-bit bitmap `file` into the registers; why not, or
-// nothing. Its pixel rows do not count.
-std::optional<std::string> loadPalette(Programme& p, const std::filesystem::path& file);
+// The pictures the commands take: a sheet may be larger than the screen, its
+// frames may not (see frames.h).
+inline constexpr formats::PictureLimits kPictureLimits{32767, 32767, 1L << 24};
+
+// `file` read as a picture: a PNG by its signature, else a bitmap of any depth.
+// A file that cannot be opened throws rt::ServiceFailure with its message.
+formats::PictureRead loadPicture(const std::filesystem::path& file);
+
+// The headers and colour table of the bitmap `file`, of any depth, and its
+// rows when they can be read. A file that cannot be opened throws rt::ServiceFailure.
+formats::Bmp loadAnyBitmap(const std::filesystem::path& file);
 
 struct SpriteFile {
     long length = 0;     // bytes of the file

@@ -5,7 +5,9 @@
 
 #include "control/commands/file_names.h"
 #include "control/commands/reading.h"
-#include "images/affiche_bmp.h"
+#include "control/commands/colours.h"
+#include "control/commands/frames.h"
+#include "control/commands/sheet_file.h"
 #include "runtime/dumps.h"
 #include "runtime/failure.h"
 #include "runtime/safe_write.h"
@@ -20,26 +22,22 @@ struct Stop {
 
 std::string size(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
 
-rt::IntArray sprite(Programme& p, const std::filesystem::path& file)
+// Frame `frame` of the sprite or mask `file`.
+rt::IntArray sprite(Programme& p, const std::filesystem::path& file, int frame)
 {
     const SpriteFile found = loadSprite(p, file);
     if (found.refusal) throw Stop{file.string() + " : " + *found.refusal};
-    return p.sprite;
+    const SheetLayout layout = sheetLayout(p.sprite);
+    if (frame >= layout.frames)
+        throw Stop{file.string() + " : pas d'image " + std::to_string(frame) + ", il en a " +
+                   std::to_string(layout.frames) + " (de 0 à " + std::to_string(layout.frames - 1) + ")"};
+    return frameOf(p.sprite, layout, frame);
 }
 
-void usePalette(Headless& h, const std::optional<std::filesystem::path>& chosen)
+ReferencePalette& loaded(ReferencePalette& palette)
 {
-    const std::string reference = ".\\SPRITES\\PAL.BMP";
-    const auto length = h.machine.fileLength(reference);
-    std::optional<std::filesystem::path> file = chosen;
-    if (!file && length && *length > 0) file = h.machine.paths().toHost(reference);
-    if (!file) {
-        const rt::Palette standard = rt::standardPalette();
-        for (int i = 0; i < 16; ++i) h.machine.screen().setRegister(i, standard[i]);
-        return;
-    }
-    if (const auto refusal = loadPalette(h.programme, *file))
-        throw Stop{file->string() + " : " + *refusal + (chosen ? "" : " (donnez une autre palette avec --palette)")};
+    if (const auto refusal = palette.load()) throw Stop{*refusal};
+    return palette;
 }
 
 // The rectangle (0,0)-(width-1,height-1) of the screen, each pixel scale x scale.
@@ -52,32 +50,38 @@ std::vector<std::uint8_t> scaled(const rt::Screen& screen, int width, int height
     return indices;
 }
 
-void draw(Headless& h, const RenderOptions& options, int& width, int& height)
+void draw(Headless& h, const RenderOptions& options, ReferencePalette& palette, int& width, int& height)
 {
     Programme& p = h.programme;
     rt::Machine& m = h.machine;
     m.screen12();
-    const rt::IntArray picture = sprite(p, options.input);
+    const rt::IntArray picture = sprite(p, options.input, options.frame);
     if (!options.over) {
         width = picture.wordOr0(0), height = picture.wordOr0(1);
         m.put(0, 0, picture, rt::PutMode::Pset);
         return;
     }
-    const rt::IntArray mask = sprite(p, *options.mask);
+    const rt::IntArray mask = sprite(p, *options.mask, options.frame);
     const int spriteWidth = picture.wordOr0(0), spriteHeight = picture.wordOr0(1);
     if (mask.wordOr0(0) != spriteWidth || mask.wordOr0(1) != spriteHeight)
         throw Stop{"le masque " + options.mask->string() + " (" + size(mask.wordOr0(0), mask.wordOr0(1)) +
                    ") n'a pas la taille du sprite " + options.input.string() + " (" + size(spriteWidth, spriteHeight) +
                    ")"};
-    if (const auto& background = loadBitmap(p, *options.over, true); background.refusal)
-        throw Stop{options.over->string() + " : " + *background.refusal};
-    width = p.largeur, height = p.hauteur;
+    const formats::PictureRead read = loadPicture(*options.over);
+    Picture16 background;
+    std::optional<std::string> refusal = read.refusal;
+    if (!refusal) refusal = toSixteenColours(read.picture, loaded(palette), {options.palette, options.nearest, {}}, background);
+    if (!refusal) refusal = frameRefusal("image", background.width, background.height);
+    if (refusal) throw Stop{options.over->string() + " : " + *refusal};
+    width = static_cast<int>(background.width), height = static_cast<int>(background.height);
     // PUT fails on a picture that leaves the screen; here the background is the screen.
-    if (options.x < 0 || options.y < 0 || options.x + spriteWidth > width || options.y + spriteHeight > height)
+    if (options.x < 0 || options.y < 0 || static_cast<long>(options.x) + spriteWidth > width ||
+        static_cast<long>(options.y) + spriteHeight > height)
         throw Stop{"le sprite de " + size(spriteWidth, spriteHeight) + " en (" + std::to_string(options.x) + "," +
                    std::to_string(options.y) + ") dépasse le fond de " + size(width, height)};
     // What a program shows: the background, the mask with AND, the sprite with OR.
-    DessineDroit(p);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) m.pset(x, y, background.at(x, y));
     m.put(options.x, options.y, mask, rt::PutMode::And);
     m.put(options.x, options.y, picture, rt::PutMode::Or);
 }
@@ -91,9 +95,10 @@ int render(const RenderOptions& options, const std::filesystem::path& base, std:
             if (read && sameFileKey(*read) == sameFileKey(options.output))
                 throw Stop{options.output.string() + " est un des fichiers lus : l'image irait dessus"};
         Headless h(base);
+        ReferencePalette palette(options.palette, base);
         int width = 0, height = 0;
-        draw(h, options, width, height);
-        usePalette(h, options.palette);
+        draw(h, options, palette, width, height);
+        for (int i = 0; i < 16; ++i) h.machine.screen().setRegister(i, loaded(palette).registers()[i]);
         const rt::Screen& screen = h.machine.screen();
         const auto png = rt::indexedPng(width * options.scale, height * options.scale,
                                         scaled(screen, width, height, options.scale), screen.palette());

@@ -1,0 +1,161 @@
+#include "control/commands/colours.h"
+
+#include <cstdio>
+
+#include "control/commands/reading.h"
+#include "formats/bmp.h"
+#include "formats/png.h"
+#include "images/fichier1.h"
+#include "runtime/cp850.h"
+#include "runtime/dos_path.h"
+#include "runtime/failure.h"
+
+namespace commands {
+namespace {
+
+constexpr int kRegisters = 16;
+
+// What the registers keep of an 8-bit component: its six high bits, as the
+// palette call of the interactive program gives them.
+rt::Rgb6 sixBits(const formats::Rgba& c)
+{
+    return {static_cast<std::uint8_t>(c.red >> 2), static_cast<std::uint8_t>(c.green >> 2),
+            static_cast<std::uint8_t>(c.blue >> 2)};
+}
+
+// The colour table of a BMP or a PNG; why not, or nothing. A bitmap lends its
+// table whatever its pixel rows hold.
+std::optional<std::string> colourTable(const std::filesystem::path& file, std::vector<formats::Rgba>& table)
+{
+    rt::File1 f;
+    f.open(file, rt::utf8ToCp850(file.string()));
+    const formats::ByteSource source = SourceFichier1(f);
+    if (formats::isPngSignature(source.read(0, std::min(source.length, 8L)))) {
+        const formats::PictureRead read = formats::readPng(source, kPictureLimits);
+        if (read.refusal) return read.refusal;
+        if (!read.picture.indexed) return "pas de table de couleurs (" + read.picture.kind + ")";
+        table = read.picture.table;
+        return std::nullopt;
+    }
+    const formats::Bmp bmp = formats::readBmp(source, formats::bmpLimits(kPictureLimits));
+    if (!bmp.coloursRead) return bmp.refusal;
+    if (bmp.colours.empty()) return "pas de table de couleurs (BMP de " + std::to_string(bmp.bits) + " bits)";
+    for (const auto& c : bmp.colours) table.push_back({c.red, c.green, c.blue, 255});
+    return std::nullopt;
+}
+
+int squaredDistance(rt::Rgb6 a, rt::Rgb6 b)
+{
+    const auto d = [](int u, int v) { return (u - v) * (u - v); };
+    return d(a.r, b.r) + d(a.g, b.g) + d(a.b, b.b);
+}
+
+// The lowest register of exactly `colour`, or -1.
+int exactRegister(const rt::Palette& palette, rt::Rgb6 colour)
+{
+    for (int i = 0; i < kRegisters; ++i)
+        if (palette[i] == colour) return i;
+    return -1;
+}
+
+int nearestRegister(const rt::Palette& palette, rt::Rgb6 colour)
+{
+    int best = 0;
+    for (int i = 1; i < kRegisters; ++i)
+        if (squaredDistance(palette[i], colour) < squaredDistance(palette[best], colour)) best = i;
+    return best;
+}
+
+// Whether every pixel that shows keeps to the first 16 entries of the table.
+bool keepsToSixteen(const formats::Picture& picture)
+{
+    if (!picture.indexed) return false;
+    for (long i = 0; i < picture.width * picture.height; ++i) {
+        const std::uint8_t index = picture.indices[static_cast<std::size_t>(i)];
+        const bool shows = !picture.alpha || index >= picture.table.size() || picture.table[index].alpha >= 128;
+        if (shows && index >= kRegisters) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string hexColour(const formats::Rgba& c)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", c.red, c.green, c.blue);
+    return text;
+}
+
+std::optional<std::string> ReferencePalette::load()
+{
+    if (loaded_) return refusal_;
+    loaded_ = true;
+    std::optional<std::filesystem::path> file = chosen_;
+    // Found as the program finds it, without regard to case.
+    const std::filesystem::path reference = rt::DosPaths(base_).toHost(".\\SPRITES\\PAL.BMP");
+    std::error_code ignored;
+    if (!file && std::filesystem::is_regular_file(reference, ignored) && std::filesystem::file_size(reference, ignored) > 0)
+        file = reference;
+    if (!file) return std::nullopt;
+    std::vector<formats::Rgba> table;
+    try {
+        if (auto refusal = colourTable(*file, table))
+            refusal_ = file->string() + " : " + *refusal + (chosen_ ? "" : " (donnez une autre palette avec --palette)");
+    } catch (const rt::ServiceFailure& failure) {
+        refusal_ = failure.what();
+    }
+    if (refusal_) return refusal_;
+    for (std::size_t i = 0; i < table.size() && i < kRegisters; ++i) registers_[i] = sixBits(table[i]);
+    name_ = file->string();
+    return std::nullopt;
+}
+
+std::optional<std::string> toSixteenColours(const formats::Picture& picture, ReferencePalette& palette,
+                                            const ColourOptions& options, Picture16& out)
+{
+    const bool keep = keepsToSixteen(picture);
+    // A picture that keeps its indices takes from the palette only the
+    // registers past its table, and does without it when it cannot be read.
+    if (const auto refusal = palette.load(); refusal && !keep) return refusal;
+    const rt::Palette& reference = palette.registers();
+    out = Picture16{picture.width, picture.height, {}, {}, reference, !keep, 0};
+    const auto pixels = static_cast<std::size_t>(picture.width * picture.height);
+    out.indices.assign(pixels, 0);
+    out.transparent.assign(pixels, 0);
+    if (keep)
+        for (std::size_t i = 0; i < picture.table.size() && i < kRegisters; ++i) out.registers[i] = sixBits(picture.table[i]);
+
+    for (long y = 0; y < picture.height; ++y)
+        for (long x = 0; x < picture.width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y * picture.width + x);
+            const formats::Rgba colour = picture.at(x, y);
+            if (picture.alpha && colour.alpha < 128) {
+                out.transparent[at] = 1;
+                continue;
+            }
+            if (keep) {
+                out.indices[at] = picture.indices[at];
+                continue;
+            }
+            int index = exactRegister(reference, sixBits(colour));
+            if (index < 0) {
+                if (!options.nearest)
+                    return "couleur " + hexColour(colour) + " absente de la palette, en (" + std::to_string(x) + ", " +
+                           std::to_string(y) + ")";
+                index = nearestRegister(reference, sixBits(colour));
+                ++out.moved;
+            }
+            out.indices[at] = static_cast<std::uint8_t>(index);
+        }
+
+    // Without alpha of its own, one index stands for the background: its pixels become 0.
+    if (!picture.alpha) {
+        const int clear = options.transparent.value_or(0);
+        for (std::size_t i = 0; i < pixels; ++i)
+            if (out.indices[i] == clear) out.transparent[i] = 1, out.indices[i] = 0;
+    }
+    return std::nullopt;
+}
+
+}  // namespace commands

@@ -1,0 +1,71 @@
+// A picture's pixels as the 16 colour registers of SCREEN 12: the indices of
+// an indexed picture that keeps to 0-15, otherwise each colour's register in
+// a reference palette; and which pixels are transparent.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formats/picture.h"
+#include "runtime/screen.h"
+
+namespace commands {
+
+struct ColourOptions {
+    std::optional<std::filesystem::path> palette;  // --palette: a BMP or PNG with a colour table
+    bool nearest = false;                          // a colour the palette lacks takes the nearest register
+    std::optional<int> transparent;                // the index that lets the background through, 0 by default
+};
+
+// A picture as a SCREEN 12 program draws it.
+struct Picture16 {
+    long width = 0, height = 0;
+    std::vector<std::uint8_t> indices;      // 0-15, top row first; 0 where transparent
+    std::vector<std::uint8_t> transparent;  // 1 where the background shows through
+    rt::Palette registers;                  // the colours the program gives the registers
+    bool byColour = false;                  // mapped by colour onto the reference palette
+    long moved = 0;                         // pixels the nearest colour stood in for
+
+    int at(long x, long y) const { return indices[static_cast<std::size_t>(y * width + x)]; }
+    bool clear(long x, long y) const { return transparent[static_cast<std::size_t>(y * width + x)] != 0; }
+};
+
+// The reference palette: the colour table of the BMP or PNG `chosen`, else of
+// SPRITES/PAL.BMP below `base` when there is one, else the 16 standard
+// colours; registers past a short table keep the standard colours. Read the
+// first time it is needed, so that a picture that keeps its own indices never
+// depends on it.
+class ReferencePalette {
+public:
+    ReferencePalette(std::optional<std::filesystem::path> chosen, std::filesystem::path base)
+        : chosen_(std::move(chosen)), base_(std::move(base))
+    {
+    }
+    // Why the file cannot serve, naming it, or nothing; read once.
+    std::optional<std::string> load();
+    // The standard colours until a load has succeeded.
+    const rt::Palette& registers() const { return registers_; }
+    // The file the registers come from, or "les 16 couleurs standard", once loaded.
+    const std::string& name() const { return name_; }
+
+private:
+    std::optional<std::filesystem::path> chosen_;
+    std::filesystem::path base_;
+    bool loaded_ = false;
+    std::optional<std::string> refusal_;
+    rt::Palette registers_ = rt::standardPalette();
+    std::string name_ = "les 16 couleurs standard";
+};
+
+// `picture` in 16 colours against `reference`: why not (a colour the palette
+// lacks, with its first pixel), or nothing.
+std::optional<std::string> toSixteenColours(const formats::Picture& picture, ReferencePalette& reference,
+                                            const ColourOptions& options, Picture16& out);
+
+// "#FF8000"
+std::string hexColour(const formats::Rgba& colour);
+
+}  // namespace commands

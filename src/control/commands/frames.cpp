@@ -1,0 +1,60 @@
+#include "control/commands/frames.h"
+
+#include "images/export.h"
+#include "runtime/image_array.h"
+#include "runtime/int_array.h"
+
+namespace commands {
+namespace {
+
+// The 16-bit count the viewer keeps of a picture's bytes: 255x255 takes 32,640.
+constexpr long kMostArrayBytes = 32767;
+
+std::string size(long width, long height) { return std::to_string(width) + "x" + std::to_string(height); }
+
+}  // namespace
+
+std::optional<std::string> frameRefusal(const std::string& what, long width, long height)
+{
+    if (width > rt::kWidth || height > rt::kHeight)
+        return what + " de " + size(width, height) + " : plus grande que l'écran (640x480)";
+    const long bytes = rt::imageArrayBytes(static_cast<int>(width), static_cast<int>(height)) - 4;
+    if (bytes > kMostArrayBytes)
+        return std::to_string(bytes) + " octets d'image : au plus 32767 (255x255 par exemple)";
+    return std::nullopt;
+}
+
+std::optional<std::string> captureFrames(Headless& h, const Picture16& picture, const std::optional<Grid>& grid,
+                                         bool masks, Frames& out)
+{
+    const long width = grid ? grid->width : picture.width, height = grid ? grid->height : picture.height;
+    if (picture.width % width != 0 || picture.height % height != 0)
+        return "image de " + size(picture.width, picture.height) + " : pas un nombre entier de cases de " +
+               size(width, height);
+    if (auto refusal = frameRefusal(grid ? "case" : "image", width, height)) return refusal;
+
+    Programme& p = h.programme;
+    rt::Screen& screen = h.machine.screen();
+    p.largeur = static_cast<std::int16_t>(width);
+    p.hauteur = static_cast<std::int16_t>(height);
+    const long words = rt::imageArrayWords(p.largeur, p.hauteur);
+    out = Frames{0, static_cast<int>(width), static_cast<int>(height), {}, {}};
+    for (long top = 0; top < picture.height; top += height)
+        for (long left = 0; left < picture.width; left += width) {
+            // The frame as the viewer shows a picture once straight, confirmed with Enter.
+            for (long y = 0; y < height; ++y)
+                for (long x = 0; x < width; ++x)
+                    screen.pset(static_cast<int>(x), static_cast<int>(y), picture.at(left + x, top + y));
+            p.imageValidee = screen;
+            CaptureSprite(p);
+            out.sprite += rt::wordBytes(p.sprite, words);
+            if (masks) {
+                CaptureMasque(p, [&](int x, int y) { return picture.clear(left + x, top + y); });
+                out.mask += rt::wordBytes(p.sprite, words);
+            }
+            ++out.count;
+        }
+    return std::nullopt;
+}
+
+}  // namespace commands

@@ -1,0 +1,121 @@
+#include "control/commands/picture_report.h"
+
+#include <cstdlib>
+#include <set>
+#include <tuple>
+
+#include "control/commands/file_names.h"
+#include "control/commands/reading.h"
+#include "control/commands/report.h"
+#include "formats/bmp.h"
+#include "formats/png.h"
+#include "images/affiche_bmp.h"
+
+namespace commands {
+namespace {
+
+// What an uncompressed file holds after its pixel rows.
+long bytesAfterRows(const formats::Bmp& bmp)
+{
+    if (bmp.compression != formats::compression::None) return 0;
+    return bmp.fileLength - bmp.pixelOffset - static_cast<long>(bmp.rows.size());
+}
+
+// The keys that straighten a picture of width `largeur` in the viewer.
+std::string straightening(int largeur)
+{
+    const int droite = LargeurDroite(largeur), presses = droite - largeur;
+    if (presses == 0) return std::to_string(droite) + " (dans l'afficheur : droite dès l'affichage)";
+    return std::to_string(droite) + " (dans l'afficheur : " + (presses > 0 ? "flèche droite " : "flèche gauche ") +
+           std::to_string(std::abs(presses)) + " fois depuis " + std::to_string(largeur) + ")";
+}
+
+// The bitmap's headers; false when they cannot be read.
+bool describeBitmapFile(const std::filesystem::path& file, Report& report, std::optional<std::string>& refusal)
+{
+    const formats::Bmp bmp = loadAnyBitmap(file);
+    if (bmp.infoSize != 0) report.line("en-tête", formats::bmpHeaderName(bmp.infoSize));
+    if (bmp.headerRead) {
+        report.line("taille", std::to_string(bmp.width) + "x" + std::to_string(bmp.rowCount()) +
+                                  (bmp.topDown() ? " (lignes de haut en bas)" : ""));
+        report.line("bits par pixel", std::to_string(bmp.bits));
+        report.line("compression", formats::bmpCompressionName(bmp.compression));
+        report.line("début des pixels", "octet " + std::to_string(bmp.pixelOffset));
+    }
+    if (bmp.coloursRead && !bmp.colours.empty()) report.line("couleurs", std::to_string(bmp.colours.size()));
+    refusal = bmp.refusal;
+    if (refusal) return false;
+    report.line("octets d'image", std::to_string(bmp.rows.size()));
+    if (const long after = bytesAfterRows(bmp); after > 0)
+        report.line("octets en trop", std::to_string(after) + " après les lignes (ni affichés ni convertis)");
+    return true;
+}
+
+long distinctColours(const formats::Picture& picture)
+{
+    std::set<std::tuple<int, int, int>> seen;
+    for (const auto& c : picture.colours)
+        if (!picture.alpha || c.alpha >= 128) seen.emplace(c.red, c.green, c.blue);
+    return static_cast<long>(seen.size());
+}
+
+void describeColours(const formats::Picture& picture, const Picture16& sixteen, const ReferencePalette& palette,
+                     Report& report)
+{
+    report.line("transparence", picture.alpha ? "l'alpha : transparent en dessous de 128" : "la couleur 0");
+    std::string registers = sixteen.byColour ? "couleur par couleur, dans la palette de " + palette.name()
+                                             : "les indices de l'image (de 0 à 15) et sa table";
+    if (sixteen.moved > 0)
+        registers += ", " + plural(sixteen.moved, "pixel") + " à la couleur la plus proche";
+    report.line("registres", registers);
+}
+
+}  // namespace
+
+std::optional<std::string> describePicture(Programme& p, const std::filesystem::path& file, ReferencePalette& palette,
+                                           const ColourOptions& options, std::ostream& out)
+{
+    const bool png = isPngFile(file);
+    out << file.string() << (png ? " : PNG\n" : " : BMP\n");
+    Report report(out);
+    std::optional<std::string> refusal;
+    if (!png && !describeBitmapFile(file, report, refusal)) {
+        report.line("refusé", *refusal);
+        return refusal;
+    }
+    const formats::PictureRead read = loadPicture(file);
+    if (png && !read.refusal) {
+        const formats::Picture& picture = read.picture;
+        report.line("format", picture.kind);
+        report.line("taille", std::to_string(picture.width) + "x" + std::to_string(picture.height));
+        report.line("couleurs", picture.indexed ? std::to_string(picture.table.size()) + " dans la table"
+                                                : std::to_string(distinctColours(picture)) + " différentes");
+    }
+    Picture16 sixteen;
+    refusal = read.refusal;
+    if (!refusal) refusal = toSixteenColours(read.picture, palette, options, sixteen);
+    if (!refusal) describeColours(read.picture, sixteen, palette, report);
+
+    if (!refusal && !png) {
+        // The viewer's own reading: 4-bit bitmaps that fit the screen.
+        const formats::Bmp& viewed = loadBitmap(p, file, false);
+        if (viewed.bits != 4) report.line("afficheur", "non, il ne prend que les BMP de 4 bits (convert prend celui-ci)");
+        else if (viewed.refusal) refusal = viewed.refusal;
+        else report.line("largeur droite", straightening(p.largeur));
+    }
+    if (refusal) report.line("refusé", *refusal);
+    return refusal;
+}
+
+std::optional<std::string> pictureColours(const std::filesystem::path& file, ReferencePalette& palette,
+                                          const ColourOptions& options, PictureColours& out)
+{
+    const formats::PictureRead read = loadPicture(file);
+    if (read.refusal) return read.refusal;
+    Picture16 sixteen;
+    if (auto refusal = toSixteenColours(read.picture, palette, options, sixteen)) return refusal;
+    out = {file, sixteen.registers};
+    return std::nullopt;
+}
+
+}  // namespace commands

@@ -1,0 +1,25 @@
+// What info says of a picture file (a bitmap of any depth, a PNG): how the
+// file is laid out, how its colours and its transparency become a sprite's,
+// and for a 4-bit bitmap the width at which the viewer shows it straight.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "control/commands/basic_loader.h"
+#include "control/commands/colours.h"
+#include "control/programme.h"
+
+namespace commands {
+
+// The report on `file`; why the program would refuse it, or nothing.
+std::optional<std::string> describePicture(Programme& p, const std::filesystem::path& file, ReferencePalette& palette,
+                                           const ColourOptions& options, std::ostream& out);
+
+// The registers a program gives the colours of `file`'s sprites; why not, or nothing.
+std::optional<std::string> pictureColours(const std::filesystem::path& file, ReferencePalette& palette,
+                                          const ColourOptions& options, PictureColours& out);
+
+}  // namespace commands
