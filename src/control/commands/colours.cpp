@@ -92,22 +92,25 @@ std::optional<std::string> ReferencePalette::load()
     if (loaded_) return refusal_;
     loaded_ = true;
     std::optional<std::filesystem::path> file = chosen_;
+    std::string shown = chosen_ ? chosen_->string() : "";
     // Found as the program finds it, without regard to case.
     const std::filesystem::path reference = rt::DosPaths(base_).toHost(".\\SPRITES\\PAL.BMP");
     std::error_code ignored;
-    if (!file && std::filesystem::is_regular_file(reference, ignored) && std::filesystem::file_size(reference, ignored) > 0)
+    if (!file && std::filesystem::is_regular_file(reference, ignored) && std::filesystem::file_size(reference, ignored) > 0) {
         file = reference;
+        shown = reference.lexically_normal().lexically_proximate(base_.lexically_normal()).string();
+    }
     if (!file) return std::nullopt;
     std::vector<formats::Rgba> table;
     try {
         if (auto refusal = colourTable(*file, table))
-            refusal_ = file->string() + " : " + *refusal + (chosen_ ? "" : " (donnez une autre palette avec --palette)");
+            refusal_ = shown + " : " + *refusal + (chosen_ ? "" : " (donnez une autre palette avec --palette)");
     } catch (const rt::ServiceFailure& failure) {
         refusal_ = failure.what();
     }
     if (refusal_) return refusal_;
     for (std::size_t i = 0; i < table.size() && i < kRegisters; ++i) registers_[i] = sixBits(table[i]);
-    name_ = file->string();
+    name_ = shown;
     return std::nullopt;
 }
 

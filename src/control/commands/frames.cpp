@@ -34,18 +34,17 @@ std::optional<std::string> captureFrames(Headless& h, const Picture16& picture, 
     if (auto refusal = frameRefusal(grid ? "case" : "image", width, height)) return refusal;
 
     Programme& p = h.programme;
-    rt::Screen& screen = h.machine.screen();
+    // Each frame is drawn straight into the confirmed picture the capture takes.
+    rt::Screen& screen = p.imageValidee;
     p.largeur = static_cast<std::int16_t>(width);
     p.hauteur = static_cast<std::int16_t>(height);
     const long words = rt::imageArrayWords(p.largeur, p.hauteur);
     out = Frames{0, static_cast<int>(width), static_cast<int>(height), {}, {}};
     for (long top = 0; top < picture.height; top += height)
         for (long left = 0; left < picture.width; left += width) {
-            // The frame as the viewer shows a picture once straight, confirmed with Enter.
             for (long y = 0; y < height; ++y)
                 for (long x = 0; x < width; ++x)
                     screen.pset(static_cast<int>(x), static_cast<int>(y), picture.at(left + x, top + y));
-            p.imageValidee = screen;
             CaptureSprite(p);
             out.sprite += rt::wordBytes(p.sprite, words);
             if (masks) {
