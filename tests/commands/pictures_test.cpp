@@ -287,9 +287,9 @@ TEST_F(Pictures, ASheetGivesOneCompleteArrayAFrameInReadingOrder)
 TEST_F(Pictures, AColourThePaletteLacksIsRefusedUnlessNearestTakesIt)
 {
     if (!outside::haveImageMagick()) GTEST_SKIP() << "ImageMagick missing";
-    // Every standard colour but yellow (14), and orange twice.
+    // Every standard colour but light magenta and yellow (13, 14), and orange twice.
     std::vector<Rgba8> pixels;
-    for (int i = 0; i < 16 * 5; ++i) pixels.push_back(vga(i % 16 == 14 ? 15 : i % 16));
+    for (int i = 0; i < 16 * 5; ++i) pixels.push_back(vga(i % 16 == 13 || i % 16 == 14 ? 15 : i % 16));
     pixels[3 * 16 + 12] = {0xFF, 0x80, 0x00, 255};
     pixels[4 * 16 + 1] = {0xFF, 0x80, 0x00, 255};
     ASSERT_NO_FATAL_FAILURE(outside::writeWith("convert {in} PNG24:{out}", at("ORANGE.PNG"), 16, 5, pixels));
@@ -314,7 +314,8 @@ TEST_F(Pictures, AColourThePaletteLacksIsRefusedUnlessNearestTakesIt)
         if (distance(standard[i], {63, 32, 0}) < distance(standard[best], {63, 32, 0})) best = i;
     EXPECT_EQ(layout::arrayPixel(layout::readBytes(at("ORANGE.spt")), 12, 3), best);
 
-    // A palette that has the colour takes it exactly: here a PNG with a table.
+    // A palette that has the colour takes it exactly: a PNG with a table, then
+    // a bitmap that holds it twice, where the lower register wins.
     std::vector<Rgba8> swatches;
     for (int i = 0; i < 16; ++i) swatches.push_back(i == 14 ? Rgba8{0xFF, 0x80, 0x00, 255} : vga(i));
     std::vector<outside::Rgb8> table;
@@ -324,6 +325,12 @@ TEST_F(Pictures, AColourThePaletteLacksIsRefusedUnlessNearestTakesIt)
     const auto own = run({"convert", "--palette", (dir.path() / "PAL.PNG").string(), at("ORANGE.PNG").string()});
     ASSERT_EQ(own.status, 0) << own.errors;
     EXPECT_EQ(layout::arrayPixel(layout::readBytes(at("ORANGE.spt")), 12, 3), 14);
+    auto twice = tools::vgaPalette();
+    twice[13] = twice[14] = {0x00, 0x80, 0xFF};
+    tools::writeFile(dir.path() / "DEUX.BMP", tools::bmp4(1, 1, {0}, twice));
+    const auto lower = run({"convert", "--palette", (dir.path() / "DEUX.BMP").string(), at("ORANGE.PNG").string()});
+    ASSERT_EQ(lower.status, 0) << lower.errors;
+    EXPECT_EQ(layout::arrayPixel(layout::readBytes(at("ORANGE.spt")), 12, 3), 13);
 }
 
 // The PALETTE lines of the sample PAL.BMP: its table, six bits a component.
