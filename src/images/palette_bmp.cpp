@@ -1,8 +1,8 @@
 #include "images/palette_bmp.h"
 
-#include <algorithm>
 #include <cmath>
 
+#include "images/fichier1.h"
 #include "runtime/cp850.h"
 #include "runtime/failure.h"
 
@@ -11,14 +11,6 @@ namespace {
 // What the viewer and the export can take: 4 bits a pixel, the screen, the pixel bytes
 // that the 16-bit count `taille` holds (255x255 takes 32,640).
 const formats::BmpLimits kLimites{rt::kWidth, rt::kHeight, 32767, 4, 0, true};
-
-formats::ByteSource Fichier1(rt::File1& f)
-{
-    return {f.length(), [&f](long debut, long nombre) {
-                f.seek(debut);
-                return f.read(std::min(nombre, f.length() - debut));
-            }};
-}
 
 // The colour table into registers 0 to its last entry; the registers past it
 // keep their colours.
@@ -62,7 +54,7 @@ void LitEnteteBmp(Programme& p)
 
 void LitBmp(Programme& p)
 {
-    p.bmp = formats::readBmp(Fichier1(p.machine.file1()), kLimites);
+    p.bmp = formats::readBmp(SourceFichier1(p.machine.file1()), kLimites);
     if (!p.bmp.headerRead) return;
     p.largeur = static_cast<std::int16_t>(p.bmp.width);
     p.hauteur = static_cast<std::int16_t>(p.bmp.rowCount());
