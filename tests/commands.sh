@@ -22,6 +22,14 @@ for name in VAISSEAU COEUR BALLE; do
   cmp -s "SPRITES/$name.msk" "keyed/SPRITES/$name.msk" || fail "$name.msk diffère de la conversion au clavier"
 done
 
+# The sample sheet: eight frames of 16x16, one complete array each.
+expect 0 "convert --grid" -- convert --mask --grid 16x16 SPRITES/PIECE.PNG
+[ "$(stat -c %s SPRITES/PIECE.spt)" -eq $((8 * (4 + 4 * 16 * 2))) ] || fail "PIECE.spt n'a pas 8 tableaux de 16x16"
+expect 0 "info de la planche" -- info SPRITES/PIECE.spt
+grep -q '^  images             : 8 tableaux complets de 66 mots' out.txt || fail "info PIECE.spt : $(cat out.txt)"
+expect 0 "render --frame" -- render SPRITES/PIECE.spt --frame 7 -o p7.png
+expect 1 "render --frame au-delà" -- render SPRITES/PIECE.spt --frame 8 -o p8.png
+
 expect 0 "render" -- render SPRITES/VAISSEAU.spt -o v.png --scale 2
 head -c 8 v.png | od -An -tx1 | grep -q '89 50 4e 47 0d 0a 1a 0a' || fail "v.png n'est pas un PNG"
 expect 0 "render --over" -- render SPRITES/BALLE.spt --over SPRITES/VAISSEAU.BMP --mask SPRITES/BALLE.msk --at 60,14 -o o.png

@@ -164,6 +164,8 @@ TEST_F(Pictures, AlphaHolesLetTheBackgroundThroughAndOpaqueBlackStaysBlack)
         }
     tools::writeFile(at("FOND.BMP"), tools::bmp4(width, height, std::vector<std::uint8_t>(width * height, 9),
                                                  tools::vgaPalette()));
+    ASSERT_NO_FATAL_FAILURE(outside::writeWith("convert {in} PNG24:{out}", at("FOND.PNG"), width, height,
+                                               std::vector<Rgba8>(width * height, vga(10))));
     for (const char* writer : {"convert {in} PNG32:{out}", "pamtopng {in} > {out}", "convert {in} BMP:{out}"}) {
         SCOPED_TRACE(writer);
         const auto file = std::string(writer).find("BMP:") != std::string::npos ? at("TROUS.BMP") : at("TROUS.PNG");
@@ -179,17 +181,20 @@ TEST_F(Pictures, AlphaHolesLetTheBackgroundThroughAndOpaqueBlackStaysBlack)
                 ASSERT_EQ(layout::arrayPixel(sprite, x, y), hole ? 0 : (x == 4 ? 0 : (x + y) % 16)) << x << "," << y;
             }
 
-        const auto out = dir.path() / "over.png";
-        const auto drawn = run({"render", at("TROUS.spt").string(), "--over", at("FOND.BMP").string(), "--mask",
-                                at("TROUS.msk").string(), "-o", out.string()});
-        ASSERT_EQ(drawn.status, 0) << drawn.errors;
-        const auto png = fixtures::readPng(out);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const Rgba8 c = pixels[y * width + x];
-                const int expected = c.a < 128 ? 9 : (x == 4 ? 0 : (x + y) % 16);
-                ASSERT_EQ(png.at(x, y), expected) << x << "," << y;
-            }
+        // Over a bitmap and over a true-colour PNG of one colour, 9 and 10.
+        for (const auto& [background, colour] : {std::pair{at("FOND.BMP"), 9}, std::pair{at("FOND.PNG"), 10}}) {
+            const auto out = dir.path() / "over.png";
+            const auto drawn = run({"render", at("TROUS.spt").string(), "--over", background.string(), "--mask",
+                                    at("TROUS.msk").string(), "-o", out.string()});
+            ASSERT_EQ(drawn.status, 0) << drawn.errors;
+            const auto png = fixtures::readPng(out);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const Rgba8 c = pixels[y * width + x];
+                    const int expected = c.a < 128 ? colour : (x == 4 ? 0 : (x + y) % 16);
+                    ASSERT_EQ(png.at(x, y), expected) << background << " " << x << "," << y;
+                }
+        }
     }
 }
 
