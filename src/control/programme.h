@@ -31,7 +31,8 @@ struct Programme {
     rt::IntArray sprite, image;
     rt::Regs regs;
 
-    // The picture as it stood when Enter confirmed it in the bitmap viewer: the
-    // sprite and the mask are taken from it, never from text printed afterwards.
+    // The picture's rectangle as it stood when Enter confirmed it in the bitmap
+    // viewer: the sprite and the mask are taken from it, never from text
+    // printed afterwards. Only that rectangle is kept.
     rt::Screen imageValidee;
 };

@@ -45,38 +45,45 @@ Picture bmpPicture(const Bmp& b)
     p.kind = kindOf(b, p.alpha);
     const auto pixels = static_cast<std::size_t>(p.width * p.height);
     const long rowBytes = bmpRowBytes(b.width, b.bits);
-    const auto byteAt = [&](long y, long at) {
-        // The rows are stored bottom row first.
-        return static_cast<unsigned char>(b.rows[static_cast<std::size_t>((p.height - 1 - y) * rowBytes + at)]);
+    // Row y from the top; the rows are stored bottom row first.
+    const auto row = [&](long y) {
+        return reinterpret_cast<const unsigned char*>(b.rows.data()) + (p.height - 1 - y) * rowBytes;
     };
 
     if (p.indexed) {
         for (const auto& c : b.colours) p.table.push_back({c.red, c.green, c.blue, 255});
-        p.indices.reserve(pixels);
-        const int perByte = 8 / b.bits, valueMask = (1 << b.bits) - 1;
-        for (long y = 0; y < p.height; ++y)
+        p.indices.resize(pixels);
+        // 1, 4 or 8 bits: 8, 2 or 1 pixels a byte, the leftmost in the high bits.
+        const int perByteShift = b.bits == 1 ? 3 : b.bits == 4 ? 1 : 0, valueMask = (1 << b.bits) - 1;
+        const long last = (1L << perByteShift) - 1;
+        std::uint8_t* out = p.indices.data();
+        for (long y = 0; y < p.height; ++y) {
+            const unsigned char* bytes = row(y);
             for (long x = 0; x < p.width; ++x) {
-                // The leftmost pixel in the high bits of its byte.
-                const int shift = 8 - b.bits * (1 + static_cast<int>(x % perByte));
-                p.indices.push_back(static_cast<std::uint8_t>(byteAt(y, x / perByte) >> shift & valueMask));
+                const int shift = b.bits * static_cast<int>(last - (x & last));
+                *out++ = static_cast<std::uint8_t>(bytes[x >> perByteShift] >> shift & valueMask);
             }
+        }
         return p;
     }
 
-    p.colours.reserve(pixels);
+    p.colours.resize(pixels);
+    Rgba* out = p.colours.data();
     if (b.bits == 24) {
-        for (long y = 0; y < p.height; ++y)
-            for (long x = 0; x < p.width; ++x)
-                p.colours.push_back({byteAt(y, 3 * x + 2), byteAt(y, 3 * x + 1), byteAt(y, 3 * x), 255});
+        for (long y = 0; y < p.height; ++y) {
+            const unsigned char* bytes = row(y);
+            for (long x = 0; x < p.width; ++x, bytes += 3) *out++ = {bytes[2], bytes[1], bytes[0], 255};
+        }
         return p;
     }
     const Channel red(b.masks.red), green(b.masks.green), blue(b.masks.blue), alpha(b.masks.alpha);
-    for (long y = 0; y < p.height; ++y)
-        for (long x = 0; x < p.width; ++x) {
-            const std::uint32_t word = byteAt(y, 4 * x) | byteAt(y, 4 * x + 1) << 8 | byteAt(y, 4 * x + 2) << 16 |
-                                       static_cast<std::uint32_t>(byteAt(y, 4 * x + 3)) << 24;
-            p.colours.push_back({red(word), green(word), blue(word), p.alpha ? alpha(word) : std::uint8_t{255}});
+    for (long y = 0; y < p.height; ++y) {
+        const unsigned char* bytes = row(y);
+        for (long x = 0; x < p.width; ++x, bytes += 4) {
+            const std::uint32_t word = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+            *out++ = {red(word), green(word), blue(word), p.alpha ? alpha(word) : std::uint8_t{255}};
         }
+    }
     return p;
 }
 

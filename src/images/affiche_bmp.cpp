@@ -1,5 +1,7 @@
 #include "images/affiche_bmp.h"
 
+#include <algorithm>
+
 #include "control/clavier.h"
 #include "images/donnees.h"
 #include "images/export.h"
@@ -20,22 +22,33 @@ void CadreLargeur(rt::Machine& m, int couleur) { m.box(538, 413, 636, 434, coule
 void CadreHauteur(rt::Machine& m, int couleur) { m.box(538, 445, 636, 466, couleur); }
 
 // Draws the bytes two pixels each, rows of INT(largeurVue/2)+1 bytes from the
-// bottom row up, pass after pass, until the bytes run out.
+// bottom row up, pass after pass, until the bytes run out. The viewer's reals
+// hold whole numbers, so the drawing counts in integers; `nbCouleurs` is 16,
+// so a byte splits into its high and low four bits.
 void Dessine(Programme& p, const Vue& vue)
 {
-    rt::Machine& m = p.machine;
-    const float taille = p.taille;
-    float indexOctet = 0;
+    const long taille = p.taille;
+    const int bas = static_cast<int>(vue.hauteurVue), borne = static_cast<int>(vue.largeurVue);
+    if (bas < 0 || borne < 0) return;  // Left stops at 0: never reached
+    const long parRang = borne / 2 + 1;
+    const std::int16_t* octets = p.image.words().data() + 1;
+    rt::Screen& ecran = p.machine.screen();
+    long k = 0;
     for (;;) {
-        for (float y = vue.hauteurVue; y >= 0; --y) {
-            const float borne = vue.largeurVue;
-            for (float x = 0; x <= borne; x += 2) {
-                ++indexOctet;
-                if (indexOctet > taille) return;
-                const long v = p.image[static_cast<int>(indexOctet)];
-                m.pset(static_cast<int>(x) + 1, static_cast<int>(y), static_cast<int>(v % p.nbCouleurs));
-                m.pset(static_cast<int>(x), static_cast<int>(y), static_cast<int>((v / p.nbCouleurs) % p.nbCouleurs));
+        for (int y = bas; y >= 0; --y) {
+            const long debut = k, fin = std::min(k + parRang, taille);
+            if (y < rt::kHeight) {
+                // Pixels past the right edge are not drawn.
+                std::uint8_t* rang = ecran.writableRow(y);
+                const long dansEcran = std::min(fin, debut + rt::kWidth / 2);
+                for (long i = 0; k < dansEcran; ++k, i += 2) {
+                    const int v = octets[k];
+                    rang[i] = static_cast<std::uint8_t>((v >> 4) & 15);
+                    rang[i + 1] = static_cast<std::uint8_t>(v & 15);
+                }
             }
+            k = fin;
+            if (k >= taille) return;
         }
     }
 }
@@ -103,12 +116,6 @@ int LargeurDroite(int largeur)
     return largeur == 8 * k - 1 || largeur == 8 * k ? 8 * k - 1 : 8 * k - 2;
 }
 
-void DessineDroit(Programme& p)
-{
-    Dessine(p, Vue{static_cast<float>(LargeurDroite(p.largeur)),
-                   static_cast<float>(static_cast<std::int16_t>(p.hauteur - 1))});
-}
-
 void AfficheBmp(Programme& p)
 {
     rt::Machine& m = p.machine;
@@ -135,7 +142,7 @@ void AfficheBmp(Programme& p)
         Dessine(p, vue);
     } while (Regle(p, vue));
 
-    p.imageValidee = m.screen();
+    ValideImage(p);
     m.locate(RangDonnees(p.hauteur), 1);
     m.print("Fichier :", false);
     m.print(p.fichier, true);

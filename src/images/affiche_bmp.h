@@ -13,6 +13,3 @@ void AideReglages(Programme& p);
 // 8k-2 or 8k-1 for k = INT((largeur+7)/8), reached from `largeur` with Right
 // or Left.
 int LargeurDroite(int largeur);
-// The viewer's drawing at that width, from the bottom row `hauteur`-1 up, with
-// no keys: what the screen shows once the user has straightened the picture.
-void DessineDroit(Programme& p);

@@ -20,7 +20,11 @@ std::optional<std::string> LitSprite(Programme& p)
     }
     const long dernier = longueur / 2 - 1;
     p.sprite.redim(static_cast<int>(dernier));
-    for (int i = 0; i <= dernier; ++i) p.sprite[i] = f.readWord();
+    // GET # word by word, read in one go.
+    const std::string octets = f.read(2 * (dernier + 1));
+    for (int i = 0; i <= dernier; ++i)
+        p.sprite[i] = static_cast<std::int16_t>(static_cast<unsigned char>(octets[2 * i]) |
+                                                static_cast<unsigned char>(octets[2 * i + 1]) << 8);
     f.close();
 
     const int largeur = p.sprite[0], hauteur = p.sprite[1];

@@ -1,5 +1,8 @@
 #include "images/export.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "control/clavier.h"
 #include "images/donnees.h"
 #include "images/refus.h"
@@ -33,19 +36,35 @@ bool Ecrit(Programme& p, const std::string& fichier)
 
 }  // namespace
 
+void ValideImage(Programme& p)
+{
+    const rt::Screen& ecran = p.machine.screen();
+    for (int y = 0; y < p.hauteur; ++y)
+        std::copy_n(ecran.pixels().begin() + y * rt::kWidth, p.largeur, p.imageValidee.writableRow(y));
+}
+
 void CaptureSprite(Programme& p) { Capture(p, p.imageValidee); }
 
 void CaptureMasque(Programme& p)
 {
     // The mask of the confirmed picture, whatever text stands on it now.
-    CaptureMasque(p, [&](int x, int y) { return p.imageValidee.at(x, y) == 0; });
+    std::vector<std::uint8_t> noirs(static_cast<std::size_t>(p.largeur));
+    CaptureMasque(p, [&](int y) {
+        const auto rang = p.imageValidee.pixels().begin() + y * rt::kWidth;
+        std::transform(rang, rang + p.largeur, noirs.begin(), [](std::uint8_t c) { return c == 0; });
+        return noirs.data();
+    });
 }
 
-void CaptureMasque(Programme& p, const std::function<bool(int x, int y)>& transparent)
+void CaptureMasque(Programme& p, const std::function<const std::uint8_t*(int y)>& transparentRow)
 {
-    for (std::int16_t x = 0; x <= p.largeur - 1; ++x)
-        for (std::int16_t y = 0; y <= p.hauteur - 1; ++y) p.machine.pset(x, y, transparent(x, y) ? 15 : 0);
-    Capture(p, p.machine.screen());
+    rt::Screen& ecran = p.machine.screen();
+    for (int y = 0; y < p.hauteur; ++y) {
+        const std::uint8_t* transparent = transparentRow(y);
+        std::uint8_t* rang = ecran.writableRow(y);
+        for (int x = 0; x < p.largeur; ++x) rang[x] = transparent[x] ? 15 : 0;
+    }
+    Capture(p, ecran);
 }
 
 Position PositionCopie(int largeur, int hauteur)

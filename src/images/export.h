@@ -12,14 +12,18 @@ void SauveSprite(Programme& p);
 // (the user has been told).
 bool SauveMasque(Programme& p);
 
+// Keeps the picture's rectangle, (0,0) to (largeur-1, hauteur-1), as the
+// screen shows it now: the confirmed picture the captures take.
+void ValideImage(Programme& p);
 // The complete image array of the confirmed picture's rectangle into `sprite`.
 void CaptureSprite(Programme& p);
 // Draws the mask of the confirmed picture over its rectangle on the screen
 // (colour 0 becomes 15, every other colour 0) and captures it into `sprite`.
 void CaptureMasque(Programme& p);
-// The same with the picture's own transparency: 15 where `transparent(x, y)`,
-// 0 elsewhere, so that an opaque pixel of colour 0 stays black.
-void CaptureMasque(Programme& p, const std::function<bool(int x, int y)>& transparent);
+// The same with the picture's own transparency, row by row: 15 where the row
+// of flags `transparentRow(y)` holds a non-zero flag, 0 elsewhere, so that an
+// opaque pixel of colour 0 stays black.
+void CaptureMasque(Programme& p, const std::function<const std::uint8_t*(int y)>& transparentRow);
 
 // Where the copy of the sprite goes beside a picture of `largeur` x `hauteur`.
 struct Position {

@@ -1,5 +1,7 @@
 #include "runtime/int_array.h"
 
+#include <algorithm>
+
 #include "runtime/failure.h"
 
 namespace rt {
@@ -25,12 +27,13 @@ std::int16_t IntArray::operator[](int index) const
 
 std::string wordBytes(const IntArray& array, long count)
 {
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(count) * 2);
-    for (long i = 0; i < count; ++i) {
-        const auto word = static_cast<std::uint16_t>(array.wordOr0(static_cast<std::size_t>(i)));
-        bytes += static_cast<char>(word & 0xFF);
-        bytes += static_cast<char>(word >> 8);
+    std::string bytes(static_cast<std::size_t>(count) * 2, '\0');
+    const auto& words = array.words();
+    const std::size_t present = std::min(words.size(), static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < present; ++i) {
+        const auto word = static_cast<std::uint16_t>(words[i]);
+        bytes[2 * i] = static_cast<char>(word & 0xFF);
+        bytes[2 * i + 1] = static_cast<char>(word >> 8);
     }
     return bytes;
 }

@@ -1,10 +1,12 @@
 #include "runtime/safe_write.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <set>
 #include <system_error>
 
 namespace rt {
@@ -38,9 +40,8 @@ int openTemporary(const std::filesystem::path& target, std::filesystem::path& te
     return -1;
 }
 
-}  // namespace
-
-void writeWholeFile(const std::filesystem::path& target, const std::string& bytes)
+// The complete temporary file of `target`, not yet synced; its path, or a WriteFailure.
+std::filesystem::path writeTemporary(const std::filesystem::path& target, const std::string& bytes, bool sync)
 {
     std::error_code error;
     if (std::filesystem::is_directory(target, error)) throw WriteFailure(reason(EISDIR));
@@ -56,13 +57,72 @@ void writeWholeFile(const std::filesystem::path& target, const std::string& byte
         if (n <= 0) failure = n < 0 ? errno : ENOSPC;
         else written += static_cast<std::size_t>(n);
     }
-    if (failure == 0 && ::fsync(fd) != 0) failure = errno;
+    if (failure == 0 && sync && ::fsync(fd) != 0) failure = errno;
     if (::close(fd) != 0 && failure == 0) failure = errno;
-    if (failure == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) failure = errno;
     if (failure != 0) {
         ::unlink(temporary.c_str());
         throw WriteFailure(reason(failure));
     }
+    return temporary;
+}
+
+// Each file system that holds one of `files`, synced once; the error of the
+// first that fails, or 0.
+int syncFileSystems(const std::vector<std::filesystem::path>& files)
+{
+    std::set<dev_t> synced;
+    for (const auto& file : files) {
+        struct stat status {};
+        if (::stat(file.c_str(), &status) != 0) return errno;
+        if (!synced.insert(status.st_dev).second) continue;
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return errno;
+        const int failure = ::syncfs(fd) == 0 ? 0 : errno;
+        ::close(fd);
+        if (failure != 0) return failure;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void writeWholeFile(const std::filesystem::path& target, const std::string& bytes)
+{
+    const std::filesystem::path temporary = writeTemporary(target, bytes, true);
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int failure = errno;
+        ::unlink(temporary.c_str());
+        throw WriteFailure(reason(failure));
+    }
+}
+
+WholeFiles::~WholeFiles()
+{
+    for (const auto& p : pending_) ::unlink(p.temporary.c_str());
+}
+
+void WholeFiles::add(const std::filesystem::path& target, const std::string& bytes)
+{
+    pending_.push_back({target, writeTemporary(target, bytes, false)});
+}
+
+std::vector<WholeFiles::Failure> WholeFiles::commit()
+{
+    std::vector<Failure> failures;
+    std::vector<std::filesystem::path> temporaries;
+    for (const auto& p : pending_) temporaries.push_back(p.temporary);
+    if (const int failure = syncFileSystems(temporaries); failure != 0) {
+        // Nothing replaces a file that may not be on the disk yet.
+        for (const auto& p : pending_) failures.push_back({p.target, reason(failure)});
+        return failures;  // the destructor removes the temporary files
+    }
+    for (const auto& p : pending_)
+        if (std::rename(p.temporary.c_str(), p.target.c_str()) != 0) {
+            failures.push_back({p.target, reason(errno)});
+            ::unlink(p.temporary.c_str());
+        }
+    pending_.clear();
+    return failures;
 }
 
 }  // namespace rt

@@ -38,6 +38,13 @@ public:
     void clear();
     // Pixels off the screen are not drawn; POINT there gives -1, as QuickBASIC does.
     void pset(int x, int y, int colour);
+    // The 640 indices of row y (0-479), for a routine that draws many pixels
+    // at once and keeps them within 0-15; the row counts as changed.
+    std::uint8_t* writableRow(int y)
+    {
+        touch();
+        return &pixels_[static_cast<std::size_t>(y) * kWidth];
+    }
     int point(int x, int y) const;
     void line(int x1, int y1, int x2, int y2, int colour);
     void box(int x1, int y1, int x2, int y2, int colour);

@@ -129,28 +129,33 @@ std::optional<std::string> toSixteenColours(const formats::Picture& picture, Ref
     if (keep)
         for (std::size_t i = 0; i < picture.table.size() && i < kRegisters; ++i) out.registers[i] = sixBits(picture.table[i]);
 
-    for (long y = 0; y < picture.height; ++y)
-        for (long x = 0; x < picture.width; ++x) {
-            const std::size_t at = static_cast<std::size_t>(y * picture.width + x);
-            const formats::Rgba colour = picture.at(x, y);
-            if (picture.alpha && colour.alpha < 128) {
-                out.transparent[at] = 1;
-                continue;
-            }
-            if (keep) {
-                out.indices[at] = picture.indices[at];
-                continue;
-            }
-            int index = exactRegister(reference, sixBits(colour));
-            if (index < 0) {
-                if (!options.nearest)
-                    return "couleur " + hexColour(colour) + " absente de la palette, en (" + std::to_string(x) + ", " +
-                           std::to_string(y) + ")";
-                index = nearestRegister(reference, sixBits(colour));
-                ++out.moved;
-            }
-            out.indices[at] = static_cast<std::uint8_t>(index);
+    if (keep) {
+        // The indices as they are; transparent where the table's alpha says.
+        for (std::size_t i = 0; i < pixels; ++i) {
+            const std::uint8_t index = picture.indices[i];
+            if (picture.alpha && index < picture.table.size() && picture.table[index].alpha < 128) out.transparent[i] = 1;
+            else out.indices[i] = index;
         }
+    } else {
+        for (long y = 0; y < picture.height; ++y)
+            for (long x = 0; x < picture.width; ++x) {
+                const std::size_t at = static_cast<std::size_t>(y * picture.width + x);
+                const formats::Rgba colour = picture.at(x, y);
+                if (picture.alpha && colour.alpha < 128) {
+                    out.transparent[at] = 1;
+                    continue;
+                }
+                int index = exactRegister(reference, sixBits(colour));
+                if (index < 0) {
+                    if (!options.nearest)
+                        return "couleur " + hexColour(colour) + " absente de la palette, en (" + std::to_string(x) +
+                               ", " + std::to_string(y) + ")";
+                    index = nearestRegister(reference, sixBits(colour));
+                    ++out.moved;
+                }
+                out.indices[at] = static_cast<std::uint8_t>(index);
+            }
+    }
 
     // Without alpha of its own, one index stands for the background: its pixels become 0.
     if (!picture.alpha) {

@@ -34,11 +34,13 @@ private:
     bool shown_;
 };
 
+// The files of one call: one headless machine for all of them, and all their
+// files written together at the end.
 class Conversion {
 public:
     Conversion(const ConvertOptions& options, const std::filesystem::path& base, ReferencePalette& reference,
                std::ostream& errors)
-        : options_(options), base_(base), reference_(reference), errors_(errors)
+        : options_(options), reference_(reference), errors_(errors), headless_(base)
     {
     }
 
@@ -48,10 +50,12 @@ public:
         const std::filesystem::path folder = options_.outDir ? *options_.outDir : file.parent_path();
         const std::filesystem::path sprite = folder / file.stem().concat(".spt");
         const std::filesystem::path mask = folder / file.stem().concat(".msk");
-        const auto targets = options_.mask ? std::vector{sprite, mask} : std::vector{sprite};
-        for (const auto& target : targets) {
-            if (sameFileKey(target) == sameFileKey(file)) return "le fichier écrit serait l'image elle-même";
-            const auto earlier = written_.find(sameFileKey(target));
+        const std::string fileKey = sameFileKey(file);
+        std::vector<std::pair<std::filesystem::path, std::string>> targets{{sprite, sameFileKey(sprite)}};
+        if (options_.mask) targets.emplace_back(mask, sameFileKey(mask));
+        for (const auto& [target, key] : targets) {
+            if (key == fileKey) return "le fichier écrit serait l'image elle-même";
+            const auto earlier = written_.find(key);
             if (earlier != written_.end())
                 return target.string() + " vient déjà d'être écrit pour " + earlier->second.string();
         }
@@ -60,37 +64,51 @@ public:
         if (read.refusal) return read.refusal;
         Picture16 picture;
         if (auto refusal = toSixteenColours(read.picture, reference_, options_.colours, picture)) return refusal;
-        Headless h(base_);
         Frames frames;
-        if (auto refusal = captureFrames(h, picture, options_.grid, options_.mask, frames)) return refusal;
+        if (auto refusal = captureFrames(headless_, picture, options_.grid, options_.mask, frames)) return refusal;
         if (picture.moved > 0)
             errors_ << "sprite12 convert : " << file.string() << " : " << picture.moved
                     << (picture.moved > 1 ? " pixels ont pris" : " pixel a pris")
                     << " la couleur la plus proche de la palette\n";
-        if (auto failure = write(sprite, frames.sprite, file)) return failure;
+        if (auto failure = write(targets[0], frames.sprite, file)) return failure;
         if (!options_.mask) return std::nullopt;
-        return write(mask, frames.mask, file);
+        return write(targets[1], frames.mask, file);
+    }
+
+    // Every file written in place; one line for each that could not be. False when any failed.
+    bool commit()
+    {
+        const auto failures = files_.commit();
+        for (const auto& failure : failures)
+            errors_ << "sprite12 convert : " << written_.at(sameFileKey(failure.target)).string() << " : "
+                    << writeFailure(failure.target, failure.reason) << '\n';
+        return failures.empty();
     }
 
 private:
-    std::optional<std::string> write(const std::filesystem::path& target, const std::string& arrays,
-                                     const std::filesystem::path& bitmap)
+    static std::string writeFailure(const std::filesystem::path& target, const std::string& reason)
+    {
+        return "écriture de " + target.string() + " impossible : " + reason + " (un fichier déjà là est resté intact)";
+    }
+
+    std::optional<std::string> write(const std::pair<std::filesystem::path, std::string>& target,
+                                     const std::string& arrays, const std::filesystem::path& picture)
     {
         try {
-            rt::writeWholeFile(target, options_.bsave ? bsaveHeader(static_cast<long>(arrays.size())) + arrays : arrays);
-            written_.emplace(sameFileKey(target), bitmap);
+            files_.add(target.first, options_.bsave ? bsaveHeader(static_cast<long>(arrays.size())) + arrays : arrays);
+            written_.emplace(target.second, picture);
             return std::nullopt;
         } catch (const rt::WriteFailure& failure) {
-            return "écriture de " + target.string() + " impossible : " + failure.what() +
-                   " (un fichier déjà là est resté intact)";
+            return writeFailure(target.first, failure.what());
         }
     }
 
     const ConvertOptions& options_;
-    const std::filesystem::path& base_;
     ReferencePalette& reference_;
     std::ostream& errors_;
-    std::map<std::string, std::filesystem::path> written_;  // each file written, and its bitmap
+    Headless headless_;
+    rt::WholeFiles files_;
+    std::map<std::string, std::filesystem::path> written_;  // each file written, and its picture
 };
 
 }  // namespace
@@ -131,6 +149,7 @@ int convert(const ConvertOptions& options, const std::filesystem::path& base, st
         }
     }
     line.erase();
+    if (!conversion.commit()) status = 1;
     return status;
 }
 

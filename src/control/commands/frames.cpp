@@ -1,5 +1,7 @@
 #include "control/commands/frames.h"
 
+#include <algorithm>
+
 #include "images/export.h"
 #include "runtime/image_array.h"
 #include "runtime/int_array.h"
@@ -43,12 +45,14 @@ std::optional<std::string> captureFrames(Headless& h, const Picture16& picture, 
     for (long top = 0; top < picture.height; top += height)
         for (long left = 0; left < picture.width; left += width) {
             for (long y = 0; y < height; ++y)
-                for (long x = 0; x < width; ++x)
-                    screen.pset(static_cast<int>(x), static_cast<int>(y), picture.at(left + x, top + y));
+                std::copy_n(&picture.indices[static_cast<std::size_t>((top + y) * picture.width + left)], width,
+                            screen.writableRow(static_cast<int>(y)));
             CaptureSprite(p);
             out.sprite += rt::wordBytes(p.sprite, words);
             if (masks) {
-                CaptureMasque(p, [&](int x, int y) { return picture.clear(left + x, top + y); });
+                CaptureMasque(p, [&](int y) {
+                    return &picture.transparent[static_cast<std::size_t>((top + y) * picture.width + left)];
+                });
                 out.mask += rt::wordBytes(p.sprite, words);
             }
             ++out.count;

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Measures sprite12 in a Release build (build-release/): conversions against
+# cp of the same files, and the viewers' drawing. Each figure is the median of
+# rounds in which the two sides alternate, so that the machine's load weighs
+# on both alike. Timings live here, never in the tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh
+jobs=$(nproc); [ "$jobs" -gt 4 ] && jobs=4
+# Quiet unless the build fails.
+mkdir -p build-release
+if ! { cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF &&
+       cmake --build build-release -j "$jobs" --target sprite12 bench_pictures; } >build-release/build.log 2>&1; then
+  cat build-release/build.log >&2
+  exit 1
+fi
+bin=$PWD/build-release/sprite12
+make=$PWD/build-release/tools/bench_pictures
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+"$make" big 100 255 255
+"$make" small 1000 16 16
+"$make" one 1 16 16
+"$make" SPRITES 1 255 255
+cp SPRITES/I0000.BMP SPRITES/PAL.BMP
+
+now() { date +%s%N; }
+# The median of the numbers on standard input.
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# ratio ROUNDS FOLDER: convert --mask of the folder's files against cp of them.
+ratio() {
+  local rounds=$1 folder=$2 i t0 t1 t2 t3
+  for ((i = 0; i < rounds; i++)); do
+    rm -rf out copy && mkdir out copy
+    if ((i % 2 == 0)); then
+      t0=$(now); "$bin" convert --mask --out out "$folder"/*.BMP; t1=$(now)
+      cp "$folder"/*.BMP copy/; t2=$(now); t3=$t2
+      echo "$(( (t1 - t0) * 1000 / (t2 - t1) ))"
+    else
+      t0=$(now); cp "$folder"/*.BMP copy/; t1=$(now)
+      "$bin" convert --mask --out out "$folder"/*.BMP; t2=$(now)
+      echo "$(( (t2 - t1) * 1000 / (t1 - t0) ))"
+    fi
+  done | median | awk '{ printf "%.2f", $1 / 1000 }'
+}
+
+# micro ROUNDS KEYS: microseconds a run with KEYS takes beyond the same run
+# without them, over the number of repeated steps COUNT.
+micro() {
+  local rounds=$1 prefix=$2 repeated=$3 count=$4 i t0 t1 t2 keys
+  keys=$prefix
+  for ((i = 0; i < count; i++)); do keys+=$repeated; done
+  for ((i = 0; i < rounds; i++)); do
+    t0=$(now); "$bin" --headless --keys "$prefix" >/dev/null 2>&1 || true; t1=$(now)
+    "$bin" --headless --keys "$keys" >/dev/null 2>&1 || true; t2=$(now)
+    echo "$(( ((t2 - t1) - (t1 - t0)) / count / 1000 ))"
+  done | median
+}
+
+"$bin" convert --mask SPRITES/I0000.BMP
+echo "convert --mask de 100 BMP de 255x255 / cp des mêmes fichiers : $(ratio 11 big)"
+echo "convert --mask de 1000 BMP de 16x16 / cp des mêmes fichiers   : $(ratio 11 small)"
+echo "convert --mask d'un BMP de 16x16 / cp du même fichier         : $(ratio 51 one)"
+echo "µs par dessin de l'afficheur, 255x255 (flèche droite)          : $(micro 11 '2I0000{Enter}' '{Right}' 200)"
+echo "µs par affichage d'un sprite 255x255 (choix 1, liste comprise) : $(micro 11 '1' 'I0000{Enter}x' 200)"
