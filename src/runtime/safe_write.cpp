@@ -66,9 +66,9 @@ std::filesystem::path writeTemporary(const std::filesystem::path& target, const 
     return temporary;
 }
 
-// Each file system that holds one of `files`, synced once; the error of the
-// first that fails, or 0.
-int syncFileSystems(const std::vector<std::filesystem::path>& files)
+// `files` on the disk: one file by itself, more by syncing each file system
+// that holds one of them once. The error of the first that fails, or 0.
+int syncToDisk(const std::vector<std::filesystem::path>& files)
 {
     std::set<dev_t> synced;
     for (const auto& file : files) {
@@ -77,7 +77,8 @@ int syncFileSystems(const std::vector<std::filesystem::path>& files)
         if (!synced.insert(status.st_dev).second) continue;
         const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return errno;
-        const int failure = ::syncfs(fd) == 0 ? 0 : errno;
+        // A whole file system may hold much else to write: not for one file.
+        const int failure = (files.size() == 1 ? ::fsync(fd) : ::syncfs(fd)) == 0 ? 0 : errno;
         ::close(fd);
         if (failure != 0) return failure;
     }
@@ -111,7 +112,7 @@ std::vector<WholeFiles::Failure> WholeFiles::commit()
     std::vector<Failure> failures;
     std::vector<std::filesystem::path> temporaries;
     for (const auto& p : pending_) temporaries.push_back(p.temporary);
-    if (const int failure = syncFileSystems(temporaries); failure != 0) {
+    if (const int failure = syncToDisk(temporaries); failure != 0) {
         // Nothing replaces a file that may not be on the disk yet.
         for (const auto& p : pending_) failures.push_back({p.target, reason(failure)});
         return failures;  // the destructor removes the temporary files
