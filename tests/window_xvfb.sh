@@ -73,6 +73,41 @@ if wrong:
 EOF
 }
 
+# close_window WID: asks the window to close, as a window manager's close
+# button does (WM_DELETE_WINDOW); none runs under xvfb-run to ask it.
+close_window() {
+  python3 - "$1" <<'EOF'
+import ctypes, sys
+
+x11 = ctypes.CDLL('libX11.so.6')
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong), ('send_event', ctypes.c_int),
+                ('display', ctypes.c_void_p), ('window', ctypes.c_ulong), ('message_type', ctypes.c_ulong),
+                ('format', ctypes.c_int), ('data', ctypes.c_long * 5),
+                ('rest', ctypes.c_long * 12)]  # an XEvent is 24 longs
+
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit("pas d'affichage X")
+window = int(sys.argv[1])
+event = ClientMessage(type=33, display=display, window=window,
+                      message_type=x11.XInternAtom(display, b'WM_PROTOCOLS', 0), format=32)
+event.data[0] = x11.XInternAtom(display, b'WM_DELETE_WINDOW', 0)
+if not x11.XSendEvent(display, window, 0, 0, ctypes.byref(event)):
+    sys.exit("l'événement n'est pas parti")
+x11.XFlush(display)
+x11.XCloseDisplay(display)
+EOF
+}
+
 # Inside the virtual display: $2 the binary, $3 the folder of the outputs.
 if [ "${1:-}" = --inside ]; then
   bin=$2 out=$3
@@ -113,6 +148,26 @@ if [ "${1:-}" = --inside ]; then
   status=$?
   [ "$status" -eq 124 ] && fail "la fenêtre ne s'est pas fermée sur Échap dans les 30 s"
   [ "$status" -eq 0 ] || fail "code $status au lieu de 0 ($(head -c 300 "$out/window.err"))"
+
+  # Closing the window ends the run as Échap does: the end comes out of the
+  # window's module and the run still writes its picture.
+  if command -v python3 >/dev/null; then
+    timeout 30 "$bin" --scale 1 --screenshot "$out/closed.png" >"$out/closed.err" 2>&1 &
+    run=$!
+    wid=$(timeout 10 xdotool search --sync --onlyvisible --name sprite12 | head -n 1)
+    if [ -z "$wid" ]; then
+      kill "$run" 2>/dev/null
+      fail "la fenêtre sprite12 n'est pas apparue une seconde fois ($(head -c 300 "$out/closed.err"))"
+    fi
+    close_window "$wid" || { kill "$run" 2>/dev/null; fail "la fenêtre n'a pas pu être fermée"; }
+    wait "$run"
+    status=$?
+    [ "$status" -eq 124 ] && fail "la fenêtre fermée, le programme tourne encore après 30 s"
+    [ "$status" -eq 0 ] || fail "fenêtre fermée : code $status au lieu de 0 ($(head -c 300 "$out/closed.err"))"
+    [ -s "$out/closed.png" ] || fail "fenêtre fermée : pas de capture"
+  else
+    echo "python3 absent : la fermeture de la fenêtre n'est pas vérifiée"
+  fi
   exit 0
 fi
 

@@ -11,9 +11,9 @@
 #include "control/commands/command_line.h"
 #include "control/commands/help_texts.h"
 #include "control/run.h"
+#include "control/window_loader.h"
 #include "runtime/headless_host.h"
 #include "runtime/key_script.h"
-#include "runtime/window_host.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ int main(int argc, char** argv)
         }
     } else {
         std::string error;
-        host = rt::WindowHost::open(scale, error);
+        host = openWindow(scale, error);
         if (!host) {
             std::cerr << "sprite12 : " << error << '\n';
             return kServiceFailed;

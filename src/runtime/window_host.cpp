@@ -10,6 +10,7 @@
 #include "runtime/cp850.h"
 #include "runtime/failure.h"
 #include "runtime/text_layer.h"
+#include "runtime/window_module.h"
 
 namespace rt {
 
@@ -77,6 +78,19 @@ bool showsNothing()
     return blind && !(asked && *asked);
 }
 
+// The cursor of line entry, a bar over the two lowest pixel rows of its cell.
+struct CursorBar {
+    int top, bottom, left;
+};
+
+std::optional<CursorBar> cursorBar(const std::optional<std::pair<int, int>>& cursor)
+{
+    if (!cursor) return std::nullopt;
+    const auto [row, column] = *cursor;
+    if (row < 1 || row > kRows || column < 1 || column > kColumns) return std::nullopt;
+    return CursorBar{(row - 1) * 16 + 14, row * 16, (column - 1) * 8};
+}
+
 // X11 queues the text of a key right behind its press, in the same pump.
 bool textIsNext()
 {
@@ -130,8 +144,7 @@ std::unique_ptr<WindowHost> WindowHost::open(int scale, std::string& error)
 {
     std::unique_ptr<WindowHost> host(new WindowHost);  // its destructor tears SDL down, however far this gets
     const auto fail = [&](const std::string& reason) {
-        error = "Impossible d'ouvrir une fenêtre (pas d'affichage ?) : essayez --headless";
-        if (!reason.empty()) error += " (SDL : " + reason + ")";
+        error = noWindow(reason.empty() ? "" : "SDL : " + reason);
         return nullptr;
     };
     // A program that waits for a key should not keep the screen saver away.
@@ -219,35 +232,58 @@ void WindowHost::show(const Frame& frame)
 
 void WindowHost::upload(const Frame& frame)
 {
-    void* texels = nullptr;
-    int pitch = 0;
-    if (!makeTexture() || SDL_LockTexture(texture_, nullptr, &texels, &pitch) != 0) return;  // stays stale: tried again
+    if (!makeTexture()) return;  // stays stale: tried again
+    const Screen& screen = frame.screen;
+    const Palette& palette = screen.palette();
+    const auto screenRow = [&](int y) { return screen.pixels().begin() + y * kWidth; };
+    const auto shownRow = [&](int y) { return shownPixels_.begin() + y * kWidth; };
 
-    // Palette changes bump the screen's version too, so the version covers them.
-    const Palette& palette = frame.screen.palette();
-    std::array<Uint32, 16> colours;
-    std::transform(palette.begin(), palette.end(), colours.begin(), argb);
-    const auto row = [&](int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(texels) + y * pitch); };
-    const auto& pixels = frame.screen.pixels();
-    for (int y = 0; y < kHeight; ++y) {
-        Uint32* out = row(y);
-        for (int x = 0; x < kWidth; ++x) out[x] = colours[pixels[y * kWidth + x] & 15];
-    }
-    // The cursor of line entry lives only in what is shown, never in the picture.
-    if (frame.inputCursor) {
-        const auto [cursorRow, cursorColumn] = *frame.inputCursor;
-        if (cursorRow >= 1 && cursorRow <= kRows && cursorColumn >= 1 && cursorColumn <= kColumns) {
-            for (int y = (cursorRow - 1) * 16 + 14; y < cursorRow * 16; ++y)
-                std::fill_n(row(y) + (cursorColumn - 1) * 8, 8, colours[15]);
+    // The band of rows that differ from what the texture holds, empty when top >= bottom.
+    int top = kHeight, bottom = 0;
+    const auto widen = [&](int from, int to) {
+        top = std::min(top, from);
+        bottom = std::max(bottom, to);
+    };
+    if (stale_ || palette != shownPalette_) {
+        widen(0, kHeight);
+    } else {
+        const auto differs = [&](int y) { return !std::equal(screenRow(y), screenRow(y + 1), shownRow(y)); };
+        int first = 0, last = kHeight - 1;
+        while (first < kHeight && !differs(first)) ++first;
+        while (last > first && !differs(last)) --last;
+        if (first < kHeight) widen(first, last + 1);
+        // The cursor lives only in the texture: where it was and where it goes.
+        if (frame.inputCursor != shownCursor_) {
+            for (const auto& cursor : {shownCursor_, frame.inputCursor})
+                if (const auto bar = cursorBar(cursor)) widen(bar->top, bar->bottom);
         }
     }
-    SDL_UnlockTexture(texture_);
 
-    shownScreen_ = &frame.screen;
-    shownVersion_ = frame.screen.version();
+    if (top < bottom) {
+        const SDL_Rect band{0, top, kWidth, bottom - top};
+        void* texels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_, &band, &texels, &pitch) != 0) return;  // stays as it was: tried again
+        std::array<Uint32, 16> colours;
+        std::transform(palette.begin(), palette.end(), colours.begin(), argb);
+        const auto row = [&](int y) {
+            return reinterpret_cast<Uint32*>(static_cast<Uint8*>(texels) + (y - top) * pitch);
+        };
+        const auto colourOf = [&](std::uint8_t index) { return colours[index & 15]; };
+        for (int y = top; y < bottom; ++y) std::transform(screenRow(y), screenRow(y + 1), row(y), colourOf);
+        if (const auto bar = cursorBar(frame.inputCursor)) {
+            for (int y = std::max(bar->top, top); y < std::min(bar->bottom, bottom); ++y)
+                std::fill_n(row(y) + bar->left, 8, colours[15]);
+        }
+        SDL_UnlockTexture(texture_);
+        std::copy(screenRow(top), screenRow(bottom), shownRow(top));
+        shownPalette_ = palette;
+        redraw_ = true;
+    }
+    shownScreen_ = &screen;
+    shownVersion_ = screen.version();
     shownCursor_ = frame.inputCursor;
     stale_ = false;
-    redraw_ = true;
 }
 
 void WindowHost::present()

@@ -5,6 +5,7 @@
 
 #include <SDL_keycode.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -53,6 +54,7 @@ private:
     bool makeTexture();
     // Uploads the picture when it changed and presents it when needed.
     void show(const Frame& frame);
+    // Uploads the rows that differ from what the texture holds.
     void upload(const Frame& frame);
     void present();
 
@@ -70,11 +72,14 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
 
-    // What the texture holds, so that an unchanged frame is not uploaded again.
+    // What the texture holds, so that an unchanged frame is not looked at again
+    // and a changed one uploads only the rows that differ.
     const Screen* shownScreen_ = nullptr;
     std::uint64_t shownVersion_ = 0;
+    std::array<std::uint8_t, kWidth * kHeight> shownPixels_{};
+    Palette shownPalette_{};
     std::optional<std::pair<int, int>> shownCursor_;
-    bool stale_ = true;    // the texture must be uploaded whatever the frame
+    bool stale_ = true;    // the whole texture must be uploaded whatever the frame
     bool redraw_ = true;   // the window must be presented again
     std::uint64_t lastPresent_ = 0;  // SDL ticks
     bool closed_ = false;

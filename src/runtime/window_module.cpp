@@ -1,0 +1,8 @@
+#include "runtime/window_module.h"
+
+#include "runtime/window_host.h"
+
+extern "C" rt::Host* sprite12_open_window(int scale, std::string& error)
+{
+    return rt::WindowHost::open(scale, error).release();
+}
