@@ -59,6 +59,12 @@ Picture bmpPicture(const Bmp& b)
         std::uint8_t* out = p.indices.data();
         for (long y = 0; y < p.height; ++y) {
             const unsigned char* bytes = row(y);
+            if (b.bits == 4) {
+                // The common case, a byte at a time.
+                for (long x = 0; x + 1 < p.width; x += 2, ++bytes) *out++ = *bytes >> 4, *out++ = *bytes & 15;
+                if (p.width % 2) *out++ = *bytes >> 4;
+                continue;
+            }
             for (long x = 0; x < p.width; ++x) {
                 const int shift = b.bits * static_cast<int>(last - (x & last));
                 *out++ = static_cast<std::uint8_t>(bytes[x >> perByteShift] >> shift & valueMask);

@@ -62,7 +62,8 @@ void CaptureMasque(Programme& p, const std::function<const std::uint8_t*(int y)>
     for (int y = 0; y < p.hauteur; ++y) {
         const std::uint8_t* transparent = transparentRow(y);
         std::uint8_t* rang = ecran.writableRow(y);
-        for (int x = 0; x < p.largeur; ++x) rang[x] = transparent[x] ? 15 : 0;
+        const int largeur = p.largeur;
+        for (int x = 0; x < largeur; ++x) rang[x] = transparent[x] ? 15 : 0;
     }
     Capture(p, ecran);
 }

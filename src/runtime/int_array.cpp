@@ -28,12 +28,13 @@ std::int16_t IntArray::operator[](int index) const
 std::string wordBytes(const IntArray& array, long count)
 {
     std::string bytes(static_cast<std::size_t>(count) * 2, '\0');
-    const auto& words = array.words();
-    const std::size_t present = std::min(words.size(), static_cast<std::size_t>(count));
+    const std::int16_t* words = array.words().data();
+    const std::size_t present = std::min(array.size(), static_cast<std::size_t>(count));
+    char* out = bytes.data();
     for (std::size_t i = 0; i < present; ++i) {
         const auto word = static_cast<std::uint16_t>(words[i]);
-        bytes[2 * i] = static_cast<char>(word & 0xFF);
-        bytes[2 * i + 1] = static_cast<char>(word >> 8);
+        out[2 * i] = static_cast<char>(word & 0xFF);
+        out[2 * i + 1] = static_cast<char>(word >> 8);
     }
     return bytes;
 }

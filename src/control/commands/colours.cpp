@@ -1,5 +1,7 @@
 #include "control/commands/colours.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "control/commands/reading.h"
@@ -66,17 +68,48 @@ int nearestRegister(const rt::Palette& palette, rt::Rgb6 colour)
     return best;
 }
 
+// Per index value: whether its pixels let the background through. With alpha
+// the table says; without, the one index chosen (0 by default) does.
+std::array<std::uint8_t, 256> clearIndices(const formats::Picture& picture, const ColourOptions& options)
+{
+    std::array<std::uint8_t, 256> clear{};
+    if (!picture.alpha) clear[static_cast<std::size_t>(options.transparent.value_or(0))] = 1;
+    else
+        for (std::size_t i = 0; i < picture.table.size() && i < clear.size(); ++i) clear[i] = picture.table[i].alpha < 128;
+    return clear;
+}
+
 // Whether every pixel that shows keeps to the first 16 entries of the table.
-bool keepsToSixteen(const formats::Picture& picture)
+bool keepsToSixteen(const formats::Picture& picture, const std::array<std::uint8_t, 256>& clear)
 {
     if (!picture.indexed) return false;
-    for (long i = 0; i < picture.width * picture.height; ++i) {
-        const std::uint8_t index = picture.indices[static_cast<std::size_t>(i)];
-        const bool shows = !picture.alpha || index >= picture.table.size() || picture.table[index].alpha >= 128;
-        if (shows && index >= kRegisters) return false;
-    }
+    if (!picture.alpha)
+        return std::all_of(picture.indices.begin(), picture.indices.end(), [](std::uint8_t i) { return i < kRegisters; });
+    std::array<bool, 256> used{};
+    for (const std::uint8_t index : picture.indices) used[index] = true;
+    for (int index = kRegisters; index < 256; ++index)
+        if (used[index] && !clear[index]) return false;
     return true;
 }
+
+// The registers of six-bit colours, found once each: a picture has few colours
+// and many pixels.
+class RegisterOf {
+public:
+    explicit RegisterOf(const rt::Palette& palette) : palette_(palette), found_(1 << 18, kUnknown) {}
+    // The lowest register of exactly `colour`, or -1.
+    int operator()(rt::Rgb6 colour)
+    {
+        std::int8_t& found = found_[static_cast<std::size_t>(colour.r << 12 | colour.g << 6 | colour.b)];
+        if (found == kUnknown) found = static_cast<std::int8_t>(exactRegister(palette_, colour));
+        return found;
+    }
+
+private:
+    static constexpr std::int8_t kUnknown = -2;
+    const rt::Palette& palette_;
+    std::vector<std::int8_t> found_;
+};
 
 }  // namespace
 
@@ -117,52 +150,63 @@ std::optional<std::string> ReferencePalette::load()
 std::optional<std::string> toSixteenColours(const formats::Picture& picture, ReferencePalette& palette,
                                             const ColourOptions& options, Picture16& out)
 {
-    const bool keep = keepsToSixteen(picture);
+    const std::array<std::uint8_t, 256> clear = clearIndices(picture, options);
+    const bool keep = keepsToSixteen(picture, clear);
     // A picture that keeps its indices takes from the palette only the
     // registers past its table, and does without it when it cannot be read.
     if (const auto refusal = palette.load(); refusal && !keep) return refusal;
     const rt::Palette& reference = palette.registers();
     out = Picture16{picture.width, picture.height, {}, {}, reference, !keep, 0};
     const auto pixels = static_cast<std::size_t>(picture.width * picture.height);
-    out.indices.assign(pixels, 0);
-    out.transparent.assign(pixels, 0);
-    if (keep)
-        for (std::size_t i = 0; i < picture.table.size() && i < kRegisters; ++i) out.registers[i] = sixBits(picture.table[i]);
-
+    out.indices.resize(pixels);
+    out.transparent.resize(pixels);
     if (keep) {
-        // The indices as they are; transparent where the table's alpha says.
-        for (std::size_t i = 0; i < pixels; ++i) {
-            const std::uint8_t index = picture.indices[i];
-            if (picture.alpha && index < picture.table.size() && picture.table[index].alpha < 128) out.transparent[i] = 1;
-            else out.indices[i] = index;
-        }
-    } else {
-        for (long y = 0; y < picture.height; ++y)
-            for (long x = 0; x < picture.width; ++x) {
-                const std::size_t at = static_cast<std::size_t>(y * picture.width + x);
-                const formats::Rgba colour = picture.at(x, y);
-                if (picture.alpha && colour.alpha < 128) {
-                    out.transparent[at] = 1;
-                    continue;
-                }
-                int index = exactRegister(reference, sixBits(colour));
-                if (index < 0) {
-                    if (!options.nearest)
-                        return "couleur " + hexColour(colour) + " absente de la palette, en (" + std::to_string(x) +
-                               ", " + std::to_string(y) + ")";
-                    index = nearestRegister(reference, sixBits(colour));
-                    ++out.moved;
-                }
-                out.indices[at] = static_cast<std::uint8_t>(index);
+        for (std::size_t i = 0; i < picture.table.size() && i < kRegisters; ++i) out.registers[i] = sixBits(picture.table[i]);
+        // Plain pointers: stores through bytes would make the compiler reload the vectors' own.
+        const std::uint8_t* from = picture.indices.data();
+        std::uint8_t* indices = out.indices.data();
+        std::uint8_t* through = out.transparent.data();
+        if (!picture.alpha) {
+            // One index lets the background through: a comparison, no table.
+            const std::uint8_t clearIndex = static_cast<std::uint8_t>(options.transparent.value_or(0));
+            for (std::size_t i = 0; i < pixels; ++i) {
+                const std::uint8_t index = from[i], clearHere = index == clearIndex;
+                through[i] = clearHere;
+                indices[i] = clearHere ? 0 : index;
             }
+        } else {
+            for (std::size_t i = 0; i < pixels; ++i) {
+                const std::uint8_t index = from[i], clearHere = clear[index];
+                through[i] = clearHere;
+                indices[i] = clearHere ? 0 : index;
+            }
+        }
+        return std::nullopt;
     }
 
-    // Without alpha of its own, one index stands for the background: its pixels become 0.
-    if (!picture.alpha) {
-        const int clear = options.transparent.value_or(0);
-        for (std::size_t i = 0; i < pixels; ++i)
-            if (out.indices[i] == clear) out.transparent[i] = 1, out.indices[i] = 0;
-    }
+    RegisterOf registerOf(reference);
+    const int clearIndex = options.transparent.value_or(0);
+    for (long y = 0; y < picture.height; ++y)
+        for (long x = 0; x < picture.width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y * picture.width + x);
+            const formats::Rgba colour = picture.at(x, y);
+            if (picture.alpha && colour.alpha < 128) {
+                out.transparent[at] = 1, out.indices[at] = 0;
+                continue;
+            }
+            int index = registerOf(sixBits(colour));
+            if (index < 0) {
+                if (!options.nearest)
+                    return "couleur " + hexColour(colour) + " absente de la palette, en (" + std::to_string(x) + ", " +
+                           std::to_string(y) + ")";
+                index = nearestRegister(reference, sixBits(colour));
+                ++out.moved;
+            }
+            // Without alpha of its own, one index stands for the background: its pixels become 0.
+            const bool through = !picture.alpha && index == clearIndex;
+            out.transparent[at] = through;
+            out.indices[at] = static_cast<std::uint8_t>(through ? 0 : index);
+        }
     return std::nullopt;
 }
 

@@ -50,9 +50,9 @@ public:
         const std::filesystem::path folder = options_.outDir ? *options_.outDir : file.parent_path();
         const std::filesystem::path sprite = folder / file.stem().concat(".spt");
         const std::filesystem::path mask = folder / file.stem().concat(".msk");
-        const std::string fileKey = sameFileKey(file);
-        std::vector<std::pair<std::filesystem::path, std::string>> targets{{sprite, sameFileKey(sprite)}};
-        if (options_.mask) targets.emplace_back(mask, sameFileKey(mask));
+        const std::string fileKey = keys_(file);
+        std::vector<std::pair<std::filesystem::path, std::string>> targets{{sprite, keys_(sprite)}};
+        if (options_.mask) targets.emplace_back(mask, keys_(mask));
         for (const auto& [target, key] : targets) {
             if (key == fileKey) return "le fichier écrit serait l'image elle-même";
             const auto earlier = written_.find(key);
@@ -80,7 +80,7 @@ public:
     {
         const auto failures = files_.commit();
         for (const auto& failure : failures)
-            errors_ << "sprite12 convert : " << written_.at(sameFileKey(failure.target)).string() << " : "
+            errors_ << "sprite12 convert : " << written_.at(keys_(failure.target)).string() << " : "
                     << writeFailure(failure.target, failure.reason) << '\n';
         return failures.empty();
     }
@@ -108,6 +108,7 @@ private:
     std::ostream& errors_;
     Headless headless_;
     rt::WholeFiles files_;
+    EntryKeys keys_;
     std::map<std::string, std::filesystem::path> written_;  // each file written, and its picture
 };
 

@@ -79,4 +79,12 @@ std::string sameFileKey(const std::filesystem::path& path)
     return std::filesystem::weakly_canonical(std::filesystem::absolute(path), ignored).string();
 }
 
+std::string EntryKeys::operator()(const std::filesystem::path& path)
+{
+    const std::filesystem::path folder = path.parent_path();
+    auto found = folders_.find(folder);
+    if (found == folders_.end()) found = folders_.emplace(folder, sameFileKey(folder.empty() ? "." : folder)).first;
+    return (std::filesystem::path(found->second) / path.filename()).string();
+}
+
 }  // namespace commands

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,16 @@ std::vector<std::filesystem::path> expandPatterns(const std::vector<std::string>
 
 // Equal for two paths of the same file, whether it exists yet or not.
 std::string sameFileKey(const std::filesystem::path& path);
+
+// The same for the files a command writes by renaming over them: equal for two
+// names of one entry of a folder, the folder's path resolved once for all the
+// files in it. (A name that is itself a link is replaced, never followed.)
+class EntryKeys {
+public:
+    std::string operator()(const std::filesystem::path& path);
+
+private:
+    std::map<std::filesystem::path, std::string> folders_;
+};
 
 }  // namespace commands
