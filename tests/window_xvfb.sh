@@ -108,16 +108,23 @@ x11.XCloseDisplay(display)
 EOF
 }
 
-# Inside the virtual display: $2 the binary, $3 the folder of the outputs.
-if [ "${1:-}" = --inside ]; then
-  bin=$2 out=$3
-  timeout 30 "$bin" --scale 1 --screenshot "$out/window.png" >"$out/window.err" 2>&1 &
+# start_window NAME: the program in a window of scale 1, its screenshot in
+# $out/NAME.png and its messages in $out/NAME.err; sets run (its process) and
+# wid (its window).
+start_window() {
+  timeout 30 "$bin" --scale 1 --screenshot "$out/$1.png" >"$out/$1.err" 2>&1 &
   run=$!
   wid=$(timeout 10 xdotool search --sync --onlyvisible --name sprite12 | head -n 1)
   if [ -z "$wid" ]; then
     kill "$run" 2>/dev/null
-    fail "la fenêtre sprite12 n'est pas apparue ($(head -c 300 "$out/window.err"))"
+    fail "la fenêtre sprite12 n'est pas apparue ($(head -c 300 "$out/$1.err"))"
   fi
+}
+
+# Inside the virtual display: $2 the binary, $3 the folder of the outputs.
+if [ "${1:-}" = --inside ]; then
+  bin=$2 out=$3
+  start_window window
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   [ "$WIDTH"x"$HEIGHT" = 640x480 ] || { kill "$run" 2>/dev/null; fail "fenêtre de ${WIDTH}x$HEIGHT avec --scale 1"; }
   # The pointer would be drawn over the window's pixels.
@@ -152,13 +159,7 @@ if [ "${1:-}" = --inside ]; then
   # Closing the window ends the run as Échap does: the end comes out of the
   # window's module and the run still writes its picture.
   if command -v python3 >/dev/null; then
-    timeout 30 "$bin" --scale 1 --screenshot "$out/closed.png" >"$out/closed.err" 2>&1 &
-    run=$!
-    wid=$(timeout 10 xdotool search --sync --onlyvisible --name sprite12 | head -n 1)
-    if [ -z "$wid" ]; then
-      kill "$run" 2>/dev/null
-      fail "la fenêtre sprite12 n'est pas apparue une seconde fois ($(head -c 300 "$out/closed.err"))"
-    fi
+    start_window closed
     close_window "$wid" || { kill "$run" 2>/dev/null; fail "la fenêtre n'a pas pu être fermée"; }
     wait "$run"
     status=$?
