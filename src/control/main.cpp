@@ -2,6 +2,8 @@
 // script for tests and scripts, and the commands for build scripts.
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,6 +16,7 @@
 #include "control/window_loader.h"
 #include "runtime/headless_host.h"
 #include "runtime/key_script.h"
+#include "runtime/system_errors.h"
 
 namespace {
 
@@ -22,10 +25,31 @@ int badCommandLine(const std::string& what, const std::string& help = "sprite12 
     return commands::badCommandLine(std::cerr, what, help);
 }
 
+// The script of --keys-file, or why it cannot be read. A pipe is read too
+// (--keys-file <(...)), a folder is refused.
+std::optional<std::string> readScript(const std::string& file, std::string& script)
+{
+    std::error_code ignored;
+    if (std::filesystem::is_directory(file, ignored)) return rt::systemReason(EISDIR);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return rt::reasonFor(errno, file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return rt::systemReason(EIO);
+    script = text.str();
+    // The line end an editor leaves at the end of the file is no key.
+    if (script.ends_with("\r\n")) script.resize(script.size() - 2);
+    else if (script.ends_with('\n')) script.pop_back();
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // Past a file-size limit a write fails with EFBIG and is reported, instead
+    // of the signal ending the program with a temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app{"sprite12"};
     app.set_help_flag();
     bool help = false, version = false, headless = false;
@@ -60,6 +84,8 @@ int main(int argc, char** argv)
         std::cout << "sprite12 " << SPRITE12_VERSION << '\n';
         return 0;
     }
+    for (const auto* name : {&keysFile, &screenshot, &textDump})
+        if (*name && (*name)->empty()) return badCommandLine("nom de fichier vide");
     if ((keys || keysFile) && !headless) return badCommandLine("--keys et --keys-file vont avec --headless");
     if (keys && keysFile) return badCommandLine("--keys et --keys-file s'excluent");
     if (headless && scale != 0) return badCommandLine("--scale ne va pas avec --headless");
@@ -71,16 +97,9 @@ int main(int argc, char** argv)
     std::unique_ptr<rt::Host> host;
     if (headless) {
         std::string script = keys.value_or("");
-        if (keysFile) {
-            std::ifstream in(*keysFile, std::ios::binary);
-            if (!in) return badCommandLine("impossible de lire le script " + *keysFile);
-            std::ostringstream text;
-            text << in.rdbuf();
-            script = text.str();
-            // The line end an editor leaves at the end of the file is no key.
-            if (script.ends_with("\r\n")) script.resize(script.size() - 2);
-            else if (script.ends_with('\n')) script.pop_back();
-        }
+        if (keysFile)
+            if (const auto reason = readScript(*keysFile, script))
+                return badCommandLine("impossible de lire le script " + *keysFile + " : " + *reason);
         try {
             host = std::make_unique<rt::HeadlessHost>(rt::parseKeyScript(script));
         } catch (const rt::ScriptError& e) {

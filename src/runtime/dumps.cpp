@@ -2,7 +2,6 @@
 
 #include <png.h>
 
-#include <fstream>
 #include <new>
 #include <stdexcept>
 
@@ -69,9 +68,11 @@ std::string textDump(const TextLayer& text)
 
 void writeTextDump(const std::filesystem::path& file, const TextLayer& text)
 {
-    std::ofstream out(file, std::ios::binary);
-    out << textDump(text);
-    if (!out.flush()) throw std::runtime_error("Impossible d'écrire le texte de l'écran " + file.string());
+    try {
+        writeWholeFile(file, textDump(text));
+    } catch (const WriteFailure& failure) {
+        throw std::runtime_error("Impossible d'écrire le texte de l'écran " + file.string() + " : " + failure.what());
+    }
 }
 
 }  // namespace rt

@@ -1,45 +1,40 @@
 #include "runtime/file1.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <system_error>
 
 #include "runtime/cp850.h"
 #include "runtime/failure.h"
+#include "runtime/system_errors.h"
 
 namespace rt {
-namespace {
-
-std::string why(int error, const std::filesystem::path& host)
-{
-    switch (error) {
-    case ENOENT: {
-        std::error_code ignored;
-        return std::filesystem::is_directory(host.parent_path().empty() ? "." : host.parent_path(), ignored)
-                   ? "fichier introuvable"
-                   : "répertoire introuvable";
-    }
-    case EACCES:
-    case EPERM: return "accès refusé";
-    case EISDIR: return "c'est un répertoire";
-    default: return std::generic_category().message(error);
-    }
-}
-
-}  // namespace
 
 void File1::open(const std::filesystem::path& host, const std::string& dosName)
 {
     if (file_) throw ServiceFailure("Le fichier " + cp850ToUtf8(dosName_) + " est déjà ouvert");
-    std::error_code error;
-    if (std::filesystem::is_directory(host, error))
-        throw ServiceFailure("Impossible d'ouvrir " + cp850ToUtf8(dosName) + " : c'est un répertoire");
-    std::FILE* f = std::fopen(host.c_str(), "rb");
-    if (!f) throw ServiceFailure("Impossible d'ouvrir " + cp850ToUtf8(dosName) + " : " + why(errno, host));
+    const auto refuse = [&](const std::string& reason) {
+        return ServiceFailure("Impossible d'ouvrir " + cp850ToUtf8(dosName) + " : " + reason);
+    };
+    // Opened without waiting: a named pipe would block the opening for ever.
+    const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw refuse(reasonFor(errno, host));
+    struct stat status {};
+    std::string refusal;
+    if (::fstat(fd, &status) != 0) refusal = systemReason(errno);
+    else if (S_ISDIR(status.st_mode)) refusal = systemReason(EISDIR);
+    else if (!S_ISREG(status.st_mode)) refusal = "ce n'est pas un fichier ordinaire (un tube ou un périphérique)";
+    std::FILE* f = refusal.empty() && ::fcntl(fd, F_SETFL, 0) == 0 ? ::fdopen(fd, "rb") : nullptr;
+    if (!f) {
+        if (refusal.empty()) refusal = systemReason(errno);
+        ::close(fd);
+        throw refuse(refusal);
+    }
     file_.reset(f);
     dosName_ = dosName;
-    std::fseek(f, 0, SEEK_END);
-    length_ = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
+    length_ = static_cast<long>(status.st_size);
     position_ = 0;
 }
 

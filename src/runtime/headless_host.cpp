@@ -1,12 +1,25 @@
 #include "runtime/headless_host.h"
 
+#include <algorithm>
+
 #include "runtime/failure.h"
 
 namespace rt {
 
+std::size_t HeadlessHost::keysLeft() const
+{
+    long left = -pressed_;
+    for (std::size_t i = next_; i < script_.size(); ++i) left += script_[i].count;
+    return static_cast<std::size_t>(left);
+}
+
 void HeadlessHost::typeAhead(Keyboard& keyboard)
 {
-    while (next_ < script_.size() && script_[next_].ahead) keyboard.push(script_[next_++].key);
+    // Past the buffer's capacity the keys are lost: a long run costs no more than a full buffer.
+    for (; next_ < script_.size() && script_[next_].ahead; ++next_, pressed_ = 0) {
+        const long typed = std::min<long>(script_[next_].count - pressed_, Keyboard::kCapacity);
+        for (long i = 0; i < typed; ++i) keyboard.push(script_[next_].key);
+    }
 }
 
 void HeadlessHost::look(const Frame&, Keyboard& keyboard) { typeAhead(keyboard); }
@@ -16,7 +29,8 @@ void HeadlessHost::waitForInput(const Frame&, Keyboard& keyboard)
     typeAhead(keyboard);
     if (!keyboard.empty()) return;
     if (next_ == script_.size()) throw KeysExhausted{};
-    keyboard.push(script_[next_++].key);
+    keyboard.push(script_[next_].key);
+    if (++pressed_ == script_[next_].count) ++next_, pressed_ = 0;
     typeAhead(keyboard);
 }
 

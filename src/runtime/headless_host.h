@@ -20,7 +20,8 @@ public:
 
     // Seconds the virtual clock has run, for tests of the pauses.
     long clock() const { return clock_; }
-    std::size_t keysLeft() const { return script_.size() - next_; }
+    // Presses not yet made.
+    std::size_t keysLeft() const;
 
 private:
     // Keys typed ahead go into the buffer as soon as the key before them is
@@ -28,7 +29,8 @@ private:
     void typeAhead(Keyboard& keyboard);
 
     std::vector<ScriptKey> script_;
-    std::size_t next_ = 0;
+    std::size_t next_ = 0;  // the run of the next press
+    long pressed_ = 0;      // of that run
     long clock_ = 0;
 };
 

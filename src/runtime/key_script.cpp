@@ -68,7 +68,7 @@ std::vector<ScriptKey> parseKeyScript(std::string_view utf8)
     std::size_t aheadAt = 0;
     std::size_t pos = 0, character = 0;
     auto add = [&](std::string key, long times) {
-        for (long i = 0; i < times; ++i) keys.push_back({key, ahead});
+        keys.push_back({std::move(key), ahead, times});
         ahead = false;
     };
     while (pos < utf8.size()) {
@@ -99,7 +99,9 @@ std::vector<ScriptKey> parseKeyScript(std::string_view utf8)
         long times = 1;
         if (const auto star = inside.rfind('*'); star != std::string_view::npos) {
             const auto n = number(inside.substr(star + 1));
-            if (!n || *n < 1 || *n > 100000) throw ScriptError(start, "nombre de répétitions incorrect dans {" + std::string(inside) + "}");
+            if (!n || *n < 1 || *n > kMostPresses)
+                throw ScriptError(start, "nombre de répétitions incorrect dans {" + std::string(inside) +
+                                             "} (de 1 à " + std::to_string(kMostPresses) + ")");
             times = *n;
             name = inside.substr(0, star);
         }

@@ -7,37 +7,31 @@
 #include <cerrno>
 #include <cstring>
 #include <set>
-#include <system_error>
+
+#include "runtime/system_errors.h"
 
 namespace rt {
 namespace {
 
-std::string reason(int error)
-{
-    switch (error) {
-    case ENOENT: return "répertoire introuvable";
-    case EACCES:
-    case EPERM:
-    case EROFS: return "accès refusé";
-    case ENOSPC:
-    case EDQUOT: return "disque plein";
-    case EISDIR: return "c'est un répertoire";
-    default: return std::generic_category().message(error);
-    }
-}
+// A missing target folder is the one reason of ENOENT here.
+std::string reason(int error) { return error == ENOENT ? "répertoire introuvable" : systemReason(error); }
 
-// Opens a temporary file beside `target` that nobody else uses.
+// The prefix of every temporary file, short, so that any name the file system
+// takes for the target can be written.
+constexpr const char* kTemporaryPrefix = ".sprite12-";
+
+// Opens a temporary file of its own in the folder of `target`.
 int openTemporary(const std::filesystem::path& target, std::filesystem::path& temporary)
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = target;
-        temporary += ".tmp" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        // 0666 less the umask: the new file gets the rights any new file gets.
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    errno = EEXIST;
-    return -1;
+    std::string name = (target.parent_path() / kTemporaryPrefix).string() + "XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return fd;
+    temporary = name;
+    // mkstemp makes it 0600: a sprite gets the rights any new file gets, 0666 less the umask.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    return fd;
 }
 
 // The complete temporary file of `target`, not yet synced; its path, or a WriteFailure.

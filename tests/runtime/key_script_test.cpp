@@ -18,7 +18,7 @@ std::string ext(int scanCode) { return std::string(1, '\0') + static_cast<char>(
 std::vector<std::string> keysOf(std::string_view script)
 {
     std::vector<std::string> keys;
-    for (const auto& key : rt::parseKeyScript(script)) keys.push_back(key.key);
+    for (const auto& run : rt::parseKeyScript(script)) keys.insert(keys.end(), static_cast<std::size_t>(run.count), run.key);
     return keys;
 }
 

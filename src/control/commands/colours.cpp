@@ -128,8 +128,14 @@ std::optional<std::string> ReferencePalette::load()
     std::string shown = chosen_ ? chosen_->string() : "";
     // Found as the program finds it, without regard to case.
     const std::filesystem::path reference = rt::DosPaths(base_).toHost(".\\SPRITES\\PAL.BMP");
+    // An empty file is none, as for the program; anything else there is read,
+    // and refused if it is no regular file.
     std::error_code ignored;
-    if (!file && std::filesystem::is_regular_file(reference, ignored) && std::filesystem::file_size(reference, ignored) > 0) {
+    const auto type = std::filesystem::symlink_status(reference, ignored).type();
+    const bool present = type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::none;
+    const bool empty = std::filesystem::is_regular_file(reference, ignored) &&
+                       std::filesystem::file_size(reference, ignored) == 0;
+    if (!file && present && !empty) {
         file = reference;
         shown = reference.lexically_normal().lexically_proximate(base_.lexically_normal()).string();
     }

@@ -20,6 +20,9 @@ std::string extensionOf(const std::filesystem::path& file) { return lowered(file
 
 std::string firstBytes(const std::filesystem::path& file)
 {
+    // Only a regular file: a named pipe would block the reading for ever.
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(file, ignored)) return {};
     std::ifstream in(file, std::ios::binary);
     std::string start(8, '\0');
     in.read(start.data(), 8);
@@ -76,7 +79,7 @@ std::vector<std::filesystem::path> expandPatterns(const std::vector<std::string>
 std::string sameFileKey(const std::filesystem::path& path)
 {
     std::error_code ignored;
-    return std::filesystem::weakly_canonical(std::filesystem::absolute(path), ignored).string();
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(path, ignored), ignored).string();
 }
 
 std::string EntryKeys::operator()(const std::filesystem::path& path)
