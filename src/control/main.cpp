@@ -43,13 +43,8 @@ std::optional<std::string> readScript(const std::string& file, std::string& scri
     return std::nullopt;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
-    // Past a file-size limit a write fails with EFBIG and is reported, instead
-    // of the signal ending the program with a temporary file left behind.
-    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app{"sprite12"};
     app.set_help_flag();
     bool help = false, version = false, headless = false;
@@ -117,4 +112,22 @@ int main(int argc, char** argv)
     rt::Machine machine(*host, std::filesystem::current_path());
     Programme programme(machine);
     return runProgram(programme, outputs, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Past a file-size limit a write fails with EFBIG and is reported, instead
+    // of the signal ending the program with a temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // What no routine foresaw still ends with a French line, not an abort.
+    try {
+        return run(argc, argv);
+    } catch (const std::filesystem::filesystem_error& e) {
+        std::cerr << "sprite12 : " << e.path1().string() << " : " << rt::systemReason(e.code().value()) << '\n';
+    } catch (const std::bad_alloc&) {
+        std::cerr << "sprite12 : " << rt::systemReason(ENOMEM) << '\n';
+    }
+    return kServiceFailed;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "runtime/system_errors.h"
 #include "runtime/window_module.h"
 
 namespace {
@@ -33,7 +34,7 @@ std::unique_ptr<rt::Host> openWindow(int scale, std::string& error)
 {
     std::error_code failed;
     const fs::path executable = fs::read_symlink("/proc/self/exe", failed);
-    if (failed) return fail(error, "emplacement du programme inconnu : " + failed.message());
+    if (failed) return fail(error, "emplacement du programme inconnu : " + rt::systemReason(failed.value()));
     const auto places = modulePlaces(executable);
     const auto module = std::find_if(places.begin(), places.end(), [](const fs::path& place) {
         std::error_code ignored;
