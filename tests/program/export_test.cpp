@@ -101,7 +101,9 @@ TEST_F(Export, TheFilesHoldThePictureEvenWhereTextIsPrintedOverIt)
 {
     // 184x330: " Transformation BMP-SPT en cours " (row 21, from x 176) falls on the
     // picture before the capture, and the data lines of an 8x470 picture too.
-    for (const auto& [width, height] : {std::pair{184, 330}, std::pair{8, 470}}) {
+    for (const auto& size : {std::pair{184, 330}, std::pair{8, 470}}) {
+        // Plain locals: clang 14 lets no lambda capture a structured binding.
+        const int width = size.first, height = size.second;
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         const auto pixels = bitmap(width, height);
         auto r = keys("4image{Enter}" + layout::straighteningKeys(width) + "{Enter}");

@@ -1,0 +1,106 @@
+// The key script parser on any text, then the headless host pressing a few of
+// its keys. A fault in the text is a ScriptError placed inside it; a script is
+// a run of key strings as INKEY$ returns them, pressed in the order written
+// however large their counts, and the host runs out only when no key is left.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/failure.h"
+#include "runtime/headless_host.h"
+#include "runtime/key_script.h"
+#include "workspace.h"
+
+namespace {
+
+// Waits for a key, as many as a fuzzed input gets: a count of a billion is
+// pressed a few at a time.
+constexpr int kMostWaits = 64;
+
+bool isKeyString(const std::string& key) { return key.size() == 1 || (key.size() == 2 && key[0] == '\0'); }
+
+// Printable ASCII without braces is one key a character.
+void checkPlainText(std::string_view text, const std::vector<rt::ScriptKey>& script)
+{
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~' && c != '{' && c != '}'; }))
+        return;
+    if (script.size() != text.size()) fuzz::fault("plain text of " + std::to_string(text.size()) + " characters gave " + std::to_string(script.size()) + " keys");
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (script[i] != rt::ScriptKey{std::string(1, text[i]), false, 1})
+            fuzz::fault("plain character " + std::to_string(i + 1) + " is not its own key");
+}
+
+void checkScriptError(std::string_view text, const rt::ScriptError& e)
+{
+    if (e.position < 1 || e.position > text.size())
+        fuzz::fault("a fault at character " + std::to_string(e.position) + " of a text of " + std::to_string(text.size()) + " bytes");
+    const std::string start = "script de touches, caractère " + std::to_string(e.position) + " : ";
+    if (!std::string_view(e.what()).starts_with(start) || std::string_view(e.what()).size() == start.size())
+        fuzz::fault(std::string("the message does not say where and why: ") + e.what());
+}
+
+// Where the presses stand in the script as written: run `next`, press `pressed` of it.
+struct Expected {
+    const std::vector<rt::ScriptKey>& script;
+    std::size_t next = 0;
+    long pressed = 0;
+
+    const std::string& take()
+    {
+        const std::string& key = script.at(next).key;
+        if (++pressed == script[next].count) ++next, pressed = 0;
+        return key;
+    }
+};
+
+void press(const std::vector<rt::ScriptKey>& script)
+{
+    // Keys typed ahead may be lost to the full buffer, as they were: their
+    // order alone is checked where none is typed ahead.
+    const bool typedAhead = std::any_of(script.begin(), script.end(), [](const rt::ScriptKey& k) { return k.ahead; });
+    static const rt::Screen screen;
+    const rt::Frame frame{screen, std::nullopt};
+    rt::Keyboard keyboard;
+    rt::HeadlessHost host(script);
+    Expected expected{script};
+    for (int wait = 0; wait < kMostWaits; ++wait) {
+        const std::size_t left = host.keysLeft();
+        try {
+            host.waitForInput(frame, keyboard);
+        } catch (const rt::KeysExhausted&) {
+            if (left != 0) fuzz::fault("the script ran out with " + std::to_string(left) + " presses left");
+            return;
+        }
+        if (left == 0) fuzz::fault("a key pressed after the last");
+        if (keyboard.empty()) fuzz::fault("a wait brought no key");
+        if (host.keysLeft() >= left) fuzz::fault("a press left as many presses to make");
+        while (!keyboard.empty()) {
+            const std::string key = keyboard.pop();
+            if (!isKeyString(key)) fuzz::fault("a key string of " + std::to_string(key.size()) + " bytes");
+            if (!typedAhead && key != expected.take()) fuzz::fault("a key out of the script's order");
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::vector<rt::ScriptKey> script;
+    try {
+        script = rt::parseKeyScript(text);
+    } catch (const rt::ScriptError& e) {
+        checkScriptError(text, e);
+        return 0;
+    }
+    for (const auto& key : script) {
+        if (!isKeyString(key.key)) fuzz::fault("a key string of " + std::to_string(key.key.size()) + " bytes");
+        if (key.count < 1 || key.count > rt::kMostPresses) fuzz::fault("a count of " + std::to_string(key.count));
+    }
+    checkPlainText(text, script);
+    press(script);
+    return 0;
+}
