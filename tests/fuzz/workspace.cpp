@@ -12,18 +12,29 @@ namespace {
 
 // Made on first use, removed when the process ends normally (a crash leaves
 // it, with the files of the input that crashed).
-const std::filesystem::path& scratch()
-{
-    static const std::filesystem::path folder = [] {
+class Scratch {
+public:
+    Scratch()
+    {
         std::string name = (std::filesystem::temp_directory_path() / "sprite12-fuzz-XXXXXX").string();
         if (!mkdtemp(name.data())) fault("mkdtemp: the scratch folder cannot be made");
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(scratch(), ignored);
-        });
-        return std::filesystem::path(name);
-    }();
-    return folder;
+        path_ = name;
+    }
+    ~Scratch()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+const std::filesystem::path& scratch()
+{
+    static const Scratch folder;
+    return folder.path();
 }
 
 std::string readAll(const std::filesystem::path& file)
