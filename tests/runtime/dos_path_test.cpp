@@ -66,6 +66,7 @@ TEST(DosNames, PatternsMatchWithoutRegardToCase)
         {"*.bmp", "BALLE.BMP", true},  {"*.BMP", "fond.bmp", true},   {"*.bmp", "notes.txt", false},
         {"A?.SPT", "ab.spt", true},    {"A?.SPT", "abc.spt", false},  {"b*e.bmp", "BALLE.BMP", true},
         {"*.bmp", "balle.bmp.txt", false}, {"*", "x", true},         {"x.*", "X.A", true},
+        {"*", "*a", true},             {"*.bmp", "*a.bmp", true},    {"?", "*", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(rt::matchesDosPattern(c.pattern, c.name), c.matches) << c.pattern << " / " << c.name;
