@@ -1,6 +1,7 @@
 #include "control/demarrage.h"
 
-#include "control/clavier.h"
+#include "control/choix.h"
+#include "keyboard/clavier.h"
 #include "images/affiche_bmp.h"
 #include "images/affiche_spt.h"
 #include "images/choix_fichier.h"

@@ -1,7 +1,7 @@
 // The program's start-up and its one loop of control.
 #pragma once
 
-#include "control/programme.h"
+#include "state/programme.h"
 
 void Demarrage(Programme& p);
 // Runs until a routine ends the program.

@@ -10,8 +10,8 @@
 #include <memory>
 #include <sstream>
 
-#include "control/commands/command_line.h"
-#include "control/commands/help_texts.h"
+#include "commands/command_line.h"
+#include "commands/help_texts.h"
 #include "control/run.h"
 #include "control/window_loader.h"
 #include "runtime/headless_host.h"

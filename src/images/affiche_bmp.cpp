@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "control/clavier.h"
+#include "keyboard/clavier.h"
 #include "images/donnees.h"
 #include "images/export.h"
 #include "runtime/cp850.h"

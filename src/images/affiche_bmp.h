@@ -2,7 +2,7 @@
 // width and height the user adjusts with the arrows until the picture is straight.
 #pragma once
 
-#include "control/programme.h"
+#include "state/programme.h"
 
 void AfficheBmp(Programme& p);
 // Three lines of help on the adjustment.

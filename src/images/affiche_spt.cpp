@@ -1,6 +1,6 @@
 #include "images/affiche_spt.h"
 
-#include "control/clavier.h"
+#include "keyboard/clavier.h"
 #include "images/donnees.h"
 #include "images/refus.h"
 #include "runtime/screen.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "control/programme.h"
+#include "state/programme.h"
 
 void AfficheSpt(Programme& p);
 // Reads every whole word of the sprite or mask file open as file 1, from where

@@ -1,6 +1,6 @@
 #include "images/choix_fichier.h"
 
-#include "control/clavier.h"
+#include "keyboard/clavier.h"
 #include "runtime/basic_text.h"
 #include "runtime/cp850.h"
 

@@ -2,6 +2,6 @@
 // a name typed without extension, and the file opened as file 1.
 #pragma once
 
-#include "control/programme.h"
+#include "state/programme.h"
 
 void ChoixFichier(Programme& p);

@@ -1,7 +1,7 @@
 // What the viewers and the export print of a picture below it.
 #pragma once
 
-#include "control/programme.h"
+#include "state/programme.h"
 
 // The text row just below the one that holds pixel row `hauteur`, so that the
 // text stays clear of the picture; row 28 at the latest, so that it stays on the screen.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "control/clavier.h"
+#include "keyboard/clavier.h"
 #include "images/donnees.h"
 #include "images/refus.h"
 #include "runtime/cp850.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "control/programme.h"
+#include "state/programme.h"
 
 // A file that cannot be written is reported, and the file list comes back.
 void SauveSprite(Programme& p);

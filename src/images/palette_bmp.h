@@ -2,7 +2,7 @@
 // colour table loaded into the display's registers.
 #pragma once
 
-#include "control/programme.h"
+#include "state/programme.h"
 
 // Loads the palette of the reference bitmap PAL.BMP of the working directory.
 void ChargePalette(Programme& p);

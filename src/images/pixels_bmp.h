@@ -1,7 +1,7 @@
 // The pixel bytes of a bitmap whose header has been read.
 #pragma once
 
-#include "control/programme.h"
+#include "state/programme.h"
 
 // Whether the bitmap read into `bmp` can be shown and turned into a sprite:
 // otherwise the user is told why, file 1 is closed, and the list comes back.

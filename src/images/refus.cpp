@@ -1,6 +1,6 @@
 #include "images/refus.h"
 
-#include "control/clavier.h"
+#include "keyboard/clavier.h"
 #include "runtime/cp850.h"
 
 void RefuseFichier(Programme& p, const std::string& fichier, const std::string& raison)

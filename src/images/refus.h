@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "control/programme.h"
+#include "state/programme.h"
 
 // `fichier` in CP850, `raison` in UTF-8.
 void RefuseFichier(Programme& p, const std::string& fichier, const std::string& raison);

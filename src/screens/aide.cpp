@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "control/clavier.h"
+#include "keyboard/clavier.h"
 #include "runtime/cp850.h"
 #include "runtime/keyboard.h"
 #include "screens/menu.h"

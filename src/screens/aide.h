@@ -2,6 +2,6 @@
 // key leaves them and stays in `touche` for the menu.
 #pragma once
 
-#include "control/programme.h"
+#include "state/programme.h"
 
 void MenuAide(Programme& p);

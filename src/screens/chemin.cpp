@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "control/clavier.h"
+#include "keyboard/clavier.h"
 #include "runtime/basic_text.h"
 #include "runtime/keyboard.h"
 

@@ -1,7 +1,7 @@
 // The main menu: panels, choices, and a one-second credit in the bottom bar.
 #pragma once
 
-#include "control/programme.h"
+#include "state/programme.h"
 
 void AfficheMenu(Programme& p);
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "control/commands/convert.h"
+#include "commands/convert.h"
 #include "fixtures.h"
 #include "harness.h"
 #include "layout.h"

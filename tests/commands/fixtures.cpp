@@ -10,7 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "control/commands/command_line.h"
+#include "commands/command_line.h"
 
 namespace fixtures {
 

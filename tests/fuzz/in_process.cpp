@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "control/commands/command_line.h"
+#include "commands/command_line.h"
 #include "workspace.h"
 
 namespace fuzz {

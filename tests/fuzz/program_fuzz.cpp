@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bmp_writer.h"
-#include "control/programme.h"
+#include "state/programme.h"
 #include "control/run.h"
 #include "runtime/dos_path.h"
 #include "runtime/headless_host.h"

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "bmp_writer.h"
-#include "control/programme.h"
+#include "state/programme.h"
 #include "control/run.h"
 #include "runtime/headless_host.h"
 #include "runtime/key_script.h"

@@ -1,4 +1,4 @@
-#include "control/commands/help_texts.h"
+#include "commands/help_texts.h"
 
 namespace commands {
 

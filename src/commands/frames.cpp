@@ -1,4 +1,4 @@
-#include "control/commands/frames.h"
+#include "commands/frames.h"
 
 #include <algorithm>
 

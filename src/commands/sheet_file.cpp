@@ -1,4 +1,4 @@
-#include "control/commands/sheet_file.h"
+#include "commands/sheet_file.h"
 
 #include "runtime/image_array.h"
 

@@ -1,4 +1,4 @@
-#include "control/commands/file_names.h"
+#include "commands/file_names.h"
 
 #include <algorithm>
 #include <cctype>

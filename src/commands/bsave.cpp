@@ -1,4 +1,4 @@
-#include "control/commands/bsave.h"
+#include "commands/bsave.h"
 
 #include <cstdint>
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "control/commands/colours.h"
-#include "control/commands/reading.h"
+#include "commands/colours.h"
+#include "commands/reading.h"
 
 namespace commands {
 

@@ -1,12 +1,12 @@
-#include "control/commands/picture_report.h"
+#include "commands/picture_report.h"
 
 #include <cstdlib>
 #include <set>
 #include <tuple>
 
-#include "control/commands/file_names.h"
-#include "control/commands/reading.h"
-#include "control/commands/report.h"
+#include "commands/file_names.h"
+#include "commands/reading.h"
+#include "commands/report.h"
 #include "formats/bmp.h"
 #include "formats/png.h"
 #include "images/affiche_bmp.h"

@@ -1,4 +1,4 @@
-#include "control/commands/basic_loader.h"
+#include "commands/basic_loader.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,10 +1,10 @@
-#include "control/commands/colours.h"
+#include "commands/colours.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 
-#include "control/commands/reading.h"
+#include "commands/reading.h"
 #include "formats/bmp.h"
 #include "formats/png.h"
 #include "images/fichier1.h"

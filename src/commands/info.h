@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "control/commands/colours.h"
+#include "commands/colours.h"
 
 namespace commands {
 

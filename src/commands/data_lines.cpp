@@ -1,4 +1,4 @@
-#include "control/commands/data_lines.h"
+#include "commands/data_lines.h"
 
 #include <cstdio>
 #include <sstream>

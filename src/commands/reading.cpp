@@ -1,6 +1,6 @@
-#include "control/commands/reading.h"
+#include "commands/reading.h"
 
-#include "control/commands/bsave.h"
+#include "commands/bsave.h"
 #include "formats/bmp.h"
 #include "images/affiche_spt.h"
 #include "images/fichier1.h"

@@ -1,16 +1,16 @@
-#include "control/commands/info.h"
+#include "commands/info.h"
 
 #include <set>
 #include <string>
 
-#include "control/commands/basic_loader.h"
-#include "control/commands/bsave.h"
-#include "control/commands/data_lines.h"
-#include "control/commands/file_names.h"
-#include "control/commands/picture_report.h"
-#include "control/commands/reading.h"
-#include "control/commands/report.h"
-#include "control/commands/sheet_file.h"
+#include "commands/basic_loader.h"
+#include "commands/bsave.h"
+#include "commands/data_lines.h"
+#include "commands/file_names.h"
+#include "commands/picture_report.h"
+#include "commands/reading.h"
+#include "commands/report.h"
+#include "commands/sheet_file.h"
 #include "runtime/failure.h"
 #include "runtime/image_array.h"
 

@@ -1,11 +1,11 @@
-#include "control/commands/convert.h"
+#include "commands/convert.h"
 
 #include <map>
 #include <string>
 
-#include "control/commands/bsave.h"
-#include "control/commands/file_names.h"
-#include "control/commands/reading.h"
+#include "commands/bsave.h"
+#include "commands/file_names.h"
+#include "commands/reading.h"
 #include "runtime/failure.h"
 #include "runtime/image_array.h"
 #include "runtime/int_array.h"

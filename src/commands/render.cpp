@@ -1,13 +1,13 @@
-#include "control/commands/render.h"
+#include "commands/render.h"
 
 #include <string>
 #include <vector>
 
-#include "control/commands/file_names.h"
-#include "control/commands/reading.h"
-#include "control/commands/colours.h"
-#include "control/commands/frames.h"
-#include "control/commands/sheet_file.h"
+#include "commands/file_names.h"
+#include "commands/reading.h"
+#include "commands/colours.h"
+#include "commands/frames.h"
+#include "commands/sheet_file.h"
 #include "runtime/dumps.h"
 #include "runtime/failure.h"
 #include "runtime/safe_write.h"

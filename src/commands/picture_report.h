@@ -8,9 +8,9 @@
 #include <ostream>
 #include <string>
 
-#include "control/commands/basic_loader.h"
-#include "control/commands/colours.h"
-#include "control/programme.h"
+#include "commands/basic_loader.h"
+#include "commands/colours.h"
+#include "state/programme.h"
 
 namespace commands {
 

@@ -7,8 +7,8 @@
 #include <ostream>
 #include <vector>
 
-#include "control/commands/colours.h"
-#include "control/commands/frames.h"
+#include "commands/colours.h"
+#include "commands/frames.h"
 
 namespace commands {
 

@@ -1,4 +1,4 @@
-#include "control/commands/command_line.h"
+#include "commands/command_line.h"
 
 #include <unistd.h>
 
@@ -7,12 +7,12 @@
 #include <optional>
 #include <vector>
 
-#include "control/commands/convert.h"
-#include "control/commands/file_names.h"
-#include "control/commands/help_texts.h"
-#include "control/commands/info.h"
-#include "control/commands/render.h"
-#include "control/run.h"
+#include "commands/convert.h"
+#include "commands/file_names.h"
+#include "commands/help_texts.h"
+#include "commands/info.h"
+#include "commands/render.h"
+#include "state/exit_status.h"
 
 namespace commands {
 namespace {

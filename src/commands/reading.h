@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "control/programme.h"
+#include "state/programme.h"
 #include "formats/picture.h"
 #include "runtime/headless_host.h"
 #include "runtime/machine.h"
