@@ -143,10 +143,9 @@ void AfficheBmp(Programme& p)
     } while (Regle(p, vue));
 
     ValideImage(p);
-    m.locate(RangDonnees(p.hauteur), 1);
-    m.print("Fichier :", false);
-    m.print(p.fichier, true);
-    LignesDimensions(p);
+    const int rang = RangDonnees(p.hauteur);
+    LigneDonnees(m, rang, "Fichier :" + p.fichier);
+    LignesDimensions(p, rang + 1);
     if (p.choix == 2) {
         AttendTouche(p);
         ViderClavier(p);

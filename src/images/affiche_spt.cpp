@@ -47,10 +47,10 @@ void AfficheSpt(Programme& p)
 
     m.cls();
     m.put(0, 0, p.sprite, rt::PutMode::Pset);
-    m.locate(RangDonnees(hauteur), 1);
-    m.print("Sprite : " + p.fichier, true);
-    m.print(Decimal(largeur) + "x" + Decimal(hauteur), true);
-    m.print(Decimal(longueur) + " octets (soit tableau SPRITE mini = " + Decimal(dernier) + ")", true);
+    const int rang = RangDonnees(hauteur);
+    LigneDonnees(m, rang, "Sprite : " + p.fichier);
+    LigneDonnees(m, rang + 1, Decimal(largeur) + "x" + Decimal(hauteur));
+    LigneDonnees(m, rang + 2, Decimal(longueur) + " octets (soit tableau SPRITE mini = " + Decimal(dernier) + ")");
     AttendTouche(p);
     ViderClavier(p);
 }

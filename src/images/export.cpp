@@ -97,17 +97,12 @@ bool SauveMasque(Programme& p)
 {
     rt::Machine& m = p.machine;
     const int rang = RangDonnees(p.hauteur);
-    m.locate(rang, 1);
-    m.print("Affichage du masque ", false);
-    m.print(p.fichierMsk, false);
-    m.print(std::string(5, ' '), false);
-    m.print("", false);
-    m.print("", true);
-    LignesDimensions(p);
+    // The path, then a spacing of five blanks.
+    LigneDonnees(m, rang, "Affichage du masque " + p.fichierMsk + std::string(5, ' '));
+    LignesDimensions(p, rang + 1);
     CaptureMasque(p);
     if (!Ecrit(p, p.fichierMsk)) return false;
     m.put(0, 0, p.sprite, rt::PutMode::Pset);
-    m.locate(rang, 1);
-    m.print("Fichier " + p.fichierMsk + " Sauvegardé          "_dos, true);
+    LigneDonnees(m, rang, "Fichier " + p.fichierMsk + " Sauvegardé          "_dos);
     return true;
 }

@@ -169,15 +169,46 @@ TEST_F(Viewer, EnterPrintsTheDataLinesBelowThePicture)
     EXPECT_EQ(keys("2image{Enter}{Enter}{Esc}")->status, 0);
 }
 
-TEST_F(Viewer, DataLinesOfATallPictureStayOnTheScreen)
+// A picture too tall to leave three rows below it: the data lines take the
+// last three rows, short of the fields, and nothing scrolls: the picture stays
+// at (0,0), in the viewer, after the export and in the sprite viewer.
+TEST_F(Viewer, DataLinesOfATallPictureNeverScrollNorCoverTheFields)
 {
-    bitmap(8, 470);
-    auto r = keys("2image{Enter}{Left}{Enter}");
-    ASSERT_EQ(r->status, 3);
-    // From row 28: the last line end on row 30 moves the screen up one row.
-    EXPECT_EQ(r->row(27), "Fichier :.\\SPRITES\\image.bmp");
-    EXPECT_TRUE(r->row(28).starts_with("8x470")) << r->row(28);
-    EXPECT_EQ(r->row(29), "1884 octets (soit tableau SPRITE minimum = 941)");
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{{8, 470}, {100, 470}, {100, 420}, {30, 480}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        bitmap(width, height);
+        const std::string presses = layout::straighteningKeys(width);
+        const auto pictureAtOrigin = [&](const harness::Run& r) {
+            for (int y : {0, 1, height / 2})
+                for (int x = 0; x < width; ++x) ASSERT_EQ(r.pixel(x, y), stored(x, y)) << x << "," << y;
+        };
+        auto shown = keys("2image{Enter}" + presses + "{Enter}");
+        ASSERT_EQ(shown->status, 3);
+        pictureAtOrigin(*shown);
+        EXPECT_EQ(shown->row(28), "Fichier :.\\SPRITES\\image.bmp");
+        EXPECT_TRUE(shown->row(29).starts_with(std::to_string(width) + "x" + std::to_string(height) + " ")) << shown->row(29);
+        const long bytes = layout::arrayBytes(width, height);
+        EXPECT_EQ(shown->row(30), std::to_string(bytes) + " octets (soit tableau SPRITE minimum = " +
+                                      std::to_string(bytes / 2 - 1) + ")");
+        // The fields from column 64: the starting value, the label, the current value.
+        const auto field = [](int value) {
+            const std::string digits = std::to_string(value);
+            return std::string(3 - digits.size(), ' ') + digits;
+        };
+        EXPECT_EQ(shown->row(29).substr(63), field(height - 1) + "  Hauteur " + field(height - 1));
+        EXPECT_EQ(shown->row(27).substr(63, 13), field(width) + "  Largeur ") << shown->row(27);
+
+        auto exported = keys("4image{Enter}" + presses + "{Enter}");
+        ASSERT_EQ(exported->status, 3) << exported->errors;
+        EXPECT_TRUE(exported->row(28).starts_with("Fichier .\\SPRITES\\image.msk Sauvegard")) << exported->row(28);
+        EXPECT_NE(exported->row(29).find("Hauteur"), std::string::npos) << exported->row(29);
+        EXPECT_EQ(exported->pixel(0, 0), stored(0, 0) == 0 ? 15 : 0) << "the mask stays at (0,0)";
+
+        auto sprite = keys("1image{Enter}");
+        ASSERT_EQ(sprite->status, 3);
+        pictureAtOrigin(*sprite);
+        EXPECT_EQ(sprite->row(28), "Sprite : .\\SPRITES\\image.spt");
+    }
 }
 
 TEST_F(Viewer, BitmapsItCannotTakeAreRefusedWithTheirReason)
