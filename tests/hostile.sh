@@ -98,9 +98,12 @@ row 1 "Impossible d'écrire la capture d'écran dossier : c'est un répertoire" 
 mkdir fige && cp SPRITES/BALLE.BMP fige/ && cp SPRITES/BALLE.spt fige/ && chmod a-w fige
 # As root the rights do not stop a write: the rows run as nobody, who owns nothing here.
 as_user=()
+user_bin=$bin
 if [ "$(id -u)" -eq 0 ]; then
   if command -v runuser >/dev/null && id nobody >/dev/null 2>&1; then
-    chmod a+rx "$work" && as_user=(runuser -u nobody --)
+    # nobody reaches neither the build folder nor a private temporary one: a copy in the open work folder.
+    chmod a+rx "$work" && cp "$bin" "$work/sprite12-copie" && user_bin=$work/sprite12-copie
+    as_user=(runuser -u nobody --)
   else
     as_user=(skip)
   fi
@@ -110,7 +113,7 @@ if [ "${as_user[0]:-}" != skip ]; then
                 "render fige/BALLE.spt -o fige/b.png" "--headless --keys '{Esc}' --screenshot fige/e.png" \
                 "--headless --keys '{Esc}' --text-dump fige/e.txt"; do
     before=$(listing)
-    eval "\"\${as_user[@]}\" \"\$bin\" $output" >out.txt 2>err.txt </dev/null
+    eval "\"\${as_user[@]}\" \"\$user_bin\" $output" >out.txt 2>err.txt </dev/null
     status=$?
     [ "$status" -eq 1 ] || fail "dossier protégé, $output : code $status au lieu de 1 ($(head -c 200 err.txt))"
     grep -qF "accès refusé" err.txt || fail "dossier protégé, $output : $(head -c 300 err.txt)"
