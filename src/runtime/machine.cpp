@@ -1,5 +1,6 @@
 #include "runtime/machine.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "runtime/basic_text.h"
@@ -110,7 +111,18 @@ void Machine::writeWords(std::string_view dosPath, const IntArray& array, long c
 
 void Machine::shell(std::string_view commandLine)
 {
-    for (const auto& line : runCommandLine(paths_, commandLine)) print(line, true);
+    for (const auto& line : runCommandLine(paths_, commandLine)) {
+        // The rows the line takes; its line end must not leave the last row.
+        const int rows = std::max<int>(1, static_cast<int>((line.size() + kColumns - 1) / kColumns));
+        if (text_.row() + rows - 1 >= kRows) {
+            print("Appuyez sur une touche pour continuer...", false);
+            std::string key;
+            while (key.empty()) key = inkeyWaiting();
+            if (key == std::string(1, code::Esc)) end();
+            cls();
+        }
+        print(line, true);
+    }
 }
 
 void Machine::interrupt10(const Regs& regs)

@@ -75,7 +75,9 @@ public:
     // Elements 0 to count-1 of `array` as 16-bit words, low byte first: the whole
     // file, written safely (see safe_write.h). Throws WriteFailure on failure.
     void writeWords(std::string_view dosPath, const IntArray& array, long count);
-    // SHELL: only "dir PATH /w" is known; its output is printed from the text position on.
+    // SHELL: only "dir PATH /w" is known; its output is printed from the text
+    // position on. A listing that would scroll the screen stops at each full
+    // screen, as DOS's dir /p does: a key shows the next screen, ESC ends the program.
     void shell(std::string_view commandLine);
     const DosPaths& paths() const { return paths_; }
 
