@@ -1,6 +1,9 @@
 // The file list: the names it builds, what it opens, and what it never creates.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "harness.h"
 
 namespace {
@@ -35,6 +38,56 @@ TEST_F(FileList, ListsTheFilesOfTheChoiceBetweenTheTitleAndTheRule)
     EXPECT_EQ(listing.find("balle.msk"), std::string::npos) << listing;
     EXPECT_EQ(r->row(rule + 1), "");
     EXPECT_EQ(r->row(rule + 2), "Nom du fichier (sans extension):");
+}
+
+// 200 bitmaps: the listing stops at each full screen, as dir /p does, and the
+// title and the first names stay to be read; ESC at the pause ends the program.
+TEST_F(FileList, ALongListingStopsAtEachFullScreen)
+{
+    for (int i = 0; i < 200; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "I%03d.BMP", i);
+        tools::writeFile(dir.path() / "SPRITES" / name, harness::bitmap4(2, 2));
+    }
+    const std::string pause = "Appuyez sur une touche pour continuer...";
+    auto first = run(dir.path(), "2");
+    ASSERT_EQ(first->status, 3) << "the pause waits for a key";
+    EXPECT_EQ(first->row(1), "................ Afficher des BMP 16 couleurs pour screen 12 ..................");
+    EXPECT_EQ(first->row(3), " Répertoire de .\\SPRITES");
+    EXPECT_TRUE(first->row(5).starts_with("BALLE.BMP       I000.BMP")) << first->row(5);
+    EXPECT_EQ(first->row(30), pause);
+
+    // Five names a row: 203 names take 41 rows, so a second screen, then the prompt.
+    auto next = run(dir.path(), "2x");
+    ASSERT_EQ(next->status, 3);
+    EXPECT_NE(next->row(1).find("I"), std::string::npos) << "the second screen starts at the top: " << next->row(1);
+    int prompt = 0;
+    for (int row = 1; row <= 30; ++row)
+        if (next->row(row) == "Nom du fichier (sans extension):") prompt = row;
+    ASSERT_GT(prompt, 0) << "the prompt follows the last screen";
+    EXPECT_EQ(next->row(prompt - 2), std::string(80, '.'));
+    bool counted = false;
+    for (int row = 1; row < prompt; ++row) counted |= next->row(row).find("203 fichier(s)") != std::string::npos;
+    EXPECT_TRUE(counted) << "the end of the listing on the last screen";
+    for (int row = 1; row <= 30; ++row) EXPECT_NE(next->row(row), pause);
+
+    auto opened = run(dir.path(), "2xi150{Enter}");
+    ASSERT_EQ(opened->status, 3) << opened->errors;
+    EXPECT_EQ(opened->programme.fichier, ".\\SPRITES\\i150.bmp");
+    EXPECT_EQ(opened->programme.largeur, 2);
+
+    auto ended = run(dir.path(), "2{Esc}");
+    EXPECT_EQ(ended->status, 0);
+    EXPECT_EQ(ended->host.keysLeft(), 0u);
+
+    // A listing that fits is unchanged: no pause.
+    for (int i = 10; i < 200; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "I%03d.BMP", i);
+        std::filesystem::remove(dir.path() / "SPRITES" / name);
+    }
+    auto fits = run(dir.path(), "2");
+    for (int row = 1; row <= 30; ++row) EXPECT_NE(fits->row(row), pause);
 }
 
 TEST_F(FileList, AnEmptyNameGoesBackToTheMenuAndOpensNothing)
