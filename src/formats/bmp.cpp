@@ -26,7 +26,10 @@ bool knownInfoSize(long size)
     return size == kOs2InfoBytes || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
 }
 
-std::string bytesText(long n) { return std::to_string(n) + (n > 1 ? " octets" : " octet"); }
+// "0 octet", "1 bit", "8 bits": French takes the plural from 2 on.
+std::string quantity(long n, const std::string& unit) { return std::to_string(n) + " " + unit + (n > 1 || n < -1 ? "s" : ""); }
+std::string bitsText(long n) { return quantity(n, "bit"); }
+std::string bytesText(long n) { return quantity(n, "octet"); }
 
 std::string sizeText(const Bmp& b) { return std::to_string(b.width) + "x" + std::to_string(b.rowCount()); }
 
@@ -73,9 +76,9 @@ bool paletted(const Bmp& b) { return b.bits <= 8; }
 std::optional<std::string> unsupported(const Bmp& b, int onlyBits)
 {
     if (onlyBits != 0 && b.bits != onlyBits)
-        return std::to_string(b.bits) + " bits par pixel : il en faut " + std::to_string(onlyBits);
+        return bitsText(b.bits) + " par pixel : il en faut " + std::to_string(onlyBits);
     if (b.bits != 1 && b.bits != 4 && b.bits != 8 && b.bits != 24 && b.bits != 32)
-        return std::to_string(b.bits) + " bits par pixel non pris en charge (1, 4, 8, 24 ou 32)";
+        return bitsText(b.bits) + " par pixel non pris en charge (1, 4, 8, 24 ou 32)";
     const bool taken = b.compression == compression::None ||
                        (b.compression == compression::Rle4 && b.bits == 4) ||
                        (b.compression == compression::Rle8 && b.bits == 8) ||

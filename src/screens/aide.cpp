@@ -47,13 +47,13 @@ const std::vector<Ligne> kPage1 = {
     {26, {{15, "appuyer sur <ENTRER> pour confirmation ou <ESC> pour abandonner.      "}}},
 };
 
-// Rows 9 and 10 credit the mask-and-sprite technique, which is common practice
-// rather than anyone's own; the project has no web address to give.
+// Rows 9 and 10 say where the mask-and-sprite technique comes from: it is the
+// common practice of QuickBASIC games, no one's own, with no address to give.
 const std::vector<Ligne> kPage2 = {
     {7, {{14, "   Méthode pour afficher des SPRITES transparents                     "}}},
     {8, {{15, kVide}}},
-    {9, {{13, "   Elle est inspirée de celle d' "}, {15, "usage courant"}, {13, " (AND puis OR) voir     "}}},
-    {10, {{13, "son site internet : "}, {6, "        aucun                                     "}}},
+    {9, {{13, "   Elle reprend la "}, {15, "méthode classique"}, {13, " des jeux en QuickBASIC :         "}}},
+    {10, {{13, "le masque posé avec AND, puis le sprite posé avec OR par-dessus.      "}}},
     {11, {{15, kVide}}},
     {12, {{15, "1. Créer un fichier BMP avec Paint Shop Pro (max 255x255, 16 couleurs)"}}},
     {13, {{15, "2. Transformer ce BMP en SPRITES  avec le  choix (4)  de  l'utilitaire"}}},

@@ -261,6 +261,8 @@ TEST(BmpHeader, AViewerAskingForFourBitsStopsOtherDepthsBeforeTheirColours)
     EXPECT_FALSE(b.coloursRead);
     EXPECT_TRUE(b.colours.empty());
     EXPECT_FALSE(read(eight).refusal);
+    const std::string one = bitmap({.width = 2, .height = 2, .bits = 1, .table = greys(2), .pixels = std::string(8, '\0')});
+    EXPECT_EQ(read(one, {640, 480, 32767, 4}).refusal.value_or(""), "1 bit par pixel : il en faut 4");
 
     const std::string four = rleFile(3, 2, bytes({3, 0x12, 0, 0, 2, 0x34, 0, 1}));
     const auto asked = read(four, {640, 480, 32767, 4}), any = read(four);
@@ -283,7 +285,7 @@ TEST(BmpHeader, DepthsAndCompressionsOutsideTheTakenOnesAreRefused)
         {"16 bits", with(16, 0), "16" + depths},
         {"16 bits with masks", with(16, 3, {0xF800, 0x7E0, 0x1F}), "16" + depths},
         {"2 bits", with(2, 0), "2" + depths},
-        {"0 bits", with(0, 5), "0" + depths},
+        {"0 bits", with(0, 5), "0 bit par pixel non pris en charge (1, 4, 8, 24 ou 32)"},
         {"RLE8 at 4 bits", with(4, 1), "compression RLE8 non prise en charge"},
         {"RLE4 at 8 bits", with(8, 2), "compression RLE4 non prise en charge"},
         {"RLE8 at 1 bit", with(1, 1), "compression RLE8 non prise en charge"},

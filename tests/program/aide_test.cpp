@@ -58,7 +58,10 @@ TEST_F(Help, SecondPageShowsItsRowsAndTheArrowUp)
     EXPECT_EQ(glyphColours(*r, 19, 6), std::set<int>{15});
     EXPECT_EQ(glyphColours(*r, 19, 40), std::set<int>{14});
     // The credit rows keep their pieces' colours and stay within columns 6-75.
+    EXPECT_EQ(r->row(9), atColumn6("   Elle reprend la méthode classique des jeux en QuickBASIC :"));
+    EXPECT_EQ(r->row(10), atColumn6("le masque posé avec AND, puis le sprite posé avec OR par-dessus."));
     EXPECT_EQ(glyphColours(*r, 9, 9), std::set<int>{13});
+    EXPECT_EQ(glyphColours(*r, 9, 26), std::set<int>{15});
     EXPECT_EQ(glyphColours(*r, 10, 6), std::set<int>{13});
     for (int row : {9, 10}) EXPECT_LE(r->machine.text().cells(row).find_last_not_of(' '), 74u) << row;
 }
