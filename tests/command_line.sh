@@ -34,10 +34,21 @@ expect 2 "option inconnue" -- --inconnue
 expect 2 "script incorrect" -- --headless --keys 'ab{Nope}'
 grep -q "caractère 3" err.txt || fail "la position de la faute n'est pas donnée : $(cat err.txt)"
 expect 2 "--keys sans --headless" -- --keys 'x'
-expect 2 "--scale hors limites" -- --scale 0
-env -u DISPLAY -u WAYLAND_DISPLAY "$bin" >out.txt 2>err.txt </dev/null
-status=$?
-[ "$status" -eq 1 ] || fail "fenêtre sans affichage : code $status au lieu de 1"
-grep -q -- "--headless" err.txt || fail "sans affichage, le message ne propose pas --headless : $(cat err.txt)"
+for scale in 0 17 x 2x ""; do
+  expect 2 "--scale « $scale »" -- --scale "$scale"
+  [ "$(cat err.txt)" = "sprite12 : --scale attend un nombre entier de 1 à 16, pas « $scale » (voir sprite12 --help)" ] ||
+    fail "--scale « $scale » : $(cat err.txt)"
+done
+
+# Without a display our one line says it all: nothing of SDL's or of the
+# libraries below it (libwayland speaks of XDG_RUNTIME_DIR) comes before it.
+for runtime_dir in unset "" "$work"; do
+  if [ "$runtime_dir" = unset ]; then settings=(-u XDG_RUNTIME_DIR); else settings=(XDG_RUNTIME_DIR="$runtime_dir"); fi
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "${settings[@]}" "$bin" >out.txt 2>err.txt </dev/null
+  status=$?
+  [ "$status" -eq 1 ] || fail "fenêtre sans affichage (XDG_RUNTIME_DIR $runtime_dir) : code $status au lieu de 1"
+  [ "$(cat err.txt)" = "sprite12 : Impossible d'ouvrir une fenêtre (pas d'affichage ?) : essayez --headless" ] ||
+    fail "sans affichage (XDG_RUNTIME_DIR $runtime_dir), stderr : $(cat err.txt)"
+done
 
 if [ "$failures" -eq 0 ]; then echo "ligne de commande : tout est bon"; else exit 1; fi

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# The real window, on a virtual X display, against the headless run of the same
-# keys: the window must show, pixel for pixel, the picture the headless run ends
-# on, and the run must end on the same picture.
+# The real window, on a virtual X display with no window manager, against the
+# headless run of the same keys: the window must show, pixel for pixel, the
+# picture the headless run ends on, in a window, in full screen and resized, and
+# the run must end on the same picture.
 # $1: the sprite12 binary; $2: the folder that holds SPRITES/.
 set -u
 
 fail() { echo "ÉCHEC : $*"; exit 1; }
 
-# same_pixels PNG XWD LEFT TOP: the window's pixels in the framebuffer of Xvfb
-# (XWD, 32 bits a pixel) at LEFT,TOP are the colours of the indexed PNG.
+# same_pixels PNG XWD LEFT TOP [SCALE [AREA_LEFT AREA_TOP AREA_WIDTH AREA_HEIGHT]]:
+# the framebuffer of Xvfb (XWD, 32 bits a pixel) shows the colours of the
+# indexed PNG at LEFT,TOP, each pixel SCALE x SCALE (1 by default), and black
+# over the rest of the area when one is given.
 same_pixels() {
   python3 - "$@" <<'EOF'
 import struct, sys, zlib
@@ -47,29 +50,52 @@ def png_rgb(path):
         previous = line
     return width, height, rows
 
-def shown(path, left, top, width, height):
-    data = open(path, 'rb').read()
-    field = struct.unpack('>25I', data[:100])
-    header_size, byte_order, bits, line_bytes = field[0], field[7], field[11], field[12]
-    masks, colours = field[14:17], field[19]
-    if bits != 32:
-        sys.exit(f'framebuffer de {bits} bits par pixel, 32 attendus')
-    base = header_size + colours * 12
-    order = '<' if byte_order == 0 else '>'
-    shifts = [(m & -m).bit_length() - 1 for m in masks]
-    rows = []
-    for y in range(top, top + height):
-        words = struct.unpack_from(f'{order}{width}I', data, base + y * line_bytes + left * 4)
-        rows.append([tuple((v & m) >> s for m, s in zip(masks, shifts)) for v in words])
-    return rows
+class Framebuffer:
+    def __init__(self, path):
+        self.data = open(path, 'rb').read()
+        field = struct.unpack('>25I', self.data[:100])
+        header_size, byte_order, bits, self.line_bytes = field[0], field[7], field[11], field[12]
+        self.width, self.height, colours = field[20], field[21], field[19]
+        self.masks = field[14:17]
+        if bits != 32:
+            sys.exit(f'framebuffer de {bits} bits par pixel, 32 attendus')
+        self.base = header_size + colours * 12
+        self.order = '<' if byte_order == 0 else '>'
+        self.shifts = [(m & -m).bit_length() - 1 for m in self.masks]
+        self.colour_bits = self.masks[0] | self.masks[1] | self.masks[2]
+
+    # The pixels of row y from column x on, as words that hold their colour alone.
+    def words(self, x, y, count):
+        words = struct.unpack_from(f'{self.order}{count}I', self.data, self.base + y * self.line_bytes + x * 4)
+        return [v & self.colour_bits for v in words]
+
+    def word(self, rgb):
+        return sum(c << s for c, s in zip(rgb, self.shifts))
+
+    def rgb(self, word):
+        return tuple((word & m) >> s for m, s in zip(self.masks, self.shifts))
 
 png, xwd, left, top = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+scale = int(sys.argv[5]) if len(sys.argv) > 5 else 1
 width, height, want = png_rgb(png)
-got = shown(xwd, left, top, width, height)
-wrong = [(x, y) for y in range(height) for x in range(width) if got[y][x] != want[y][x]]
-if wrong:
-    x, y = wrong[0]
-    sys.exit(f'{len(wrong)} pixels diffèrent, le premier en ({x},{y}) : fenêtre {got[y][x]}, attendu {want[y][x]}')
+screen = Framebuffer(xwd)
+if left < 0 or top < 0 or left + width * scale > screen.width or top + height * scale > screen.height:
+    sys.exit(f"l'image ne tient pas dans l'écran de {screen.width}x{screen.height} en ({left},{top})")
+for y in range(height * scale):
+    row = [screen.word(want[y // scale][x // scale]) for x in range(width * scale)]
+    got = screen.words(left, top + y, width * scale)
+    if got != row:
+        x = next(x for x in range(width * scale) if got[x] != row[x])
+        sys.exit(f"le pixel ({x // scale},{y // scale}) de l'image est {screen.rgb(got[x])} en "
+                 f"({left + x},{top + y}), {screen.rgb(row[x])} attendu")
+if len(sys.argv) > 9:
+    area_left, area_top, area_width, area_height = map(int, sys.argv[6:10])
+    picture_columns = range(left, left + width * scale)
+    for y in range(area_top, area_top + area_height):
+        picture_row = top <= y < top + height * scale
+        for x, word in enumerate(screen.words(area_left, y, area_width), area_left):
+            if word and not (picture_row and x in picture_columns):
+                sys.exit(f"({x},{y}) est {screen.rgb(word)} autour de l'image, noir attendu")
 EOF
 }
 
@@ -108,67 +134,140 @@ x11.XCloseDisplay(display)
 EOF
 }
 
-# start_window NAME: the program in a window of scale 1, its screenshot in
-# $out/NAME.png and its messages in $out/NAME.err; sets run (its process) and
-# wid (its window).
-start_window() {
-  timeout 30 "$bin" --scale 1 --screenshot "$out/$1.png" >"$out/$1.err" 2>&1 &
-  run=$!
-  wid=$(timeout 10 xdotool search --sync --onlyvisible --name sprite12 | head -n 1)
-  if [ -z "$wid" ]; then
-    kill "$run" 2>/dev/null
-    fail "la fenêtre sprite12 n'est pas apparue ($(head -c 300 "$out/$1.err"))"
-  fi
+# stop MESSAGE: the run under way is stopped and the test fails. SDL takes the
+# signal for a close: the run ends as a closed window does, writing its files.
+stop() {
+  kill "$run" 2>/dev/null
+  wait "$run"
+  fail "$*"
 }
 
-# Inside the virtual display: $2 the binary, $3 the folder of the outputs.
-if [ "${1:-}" = --inside ]; then
-  bin=$2 out=$3
-  start_window window
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  [ "$WIDTH"x"$HEIGHT" = 640x480 ] || { kill "$run" 2>/dev/null; fail "fenêtre de ${WIDTH}x$HEIGHT avec --scale 1"; }
+# start_window NAME SCALE: the program in a window of scale SCALE, its
+# screenshot in $out/NAME.png and its messages in $out/NAME.err; sets run (its
+# process) and wid (its window).
+start_window() {
+  timeout 30 "$bin" --scale "$2" --screenshot "$out/$1.png" >"$out/$1.err" 2>&1 &
+  run=$!
+  wid=$(timeout 10 xdotool search --sync --onlyvisible --name sprite12 | head -n 1)
+  [ -n "$wid" ] || stop "la fenêtre sprite12 n'est pas apparue ($(head -c 300 "$out/$1.err"))"
   # The pointer would be drawn over the window's pixels.
   xdotool mousemove 0 0
+}
+
+# at_menu: the window has the keyboard, and the menu takes keys: it drops those
+# typed during its one-second credit.
+at_menu() {
   xdotool windowfocus --sync "$wid"
-  # The menu drops the keys typed during its one-second credit.
   sleep 2
+}
+
+# ends_with STATUS NAME: the run of NAME ends with STATUS.
+ends_with() {
+  wait "$run"
+  local status=$?
+  [ "$status" -eq 124 ] && fail "$2 : le programme tourne encore après 30 s"
+  [ "$status" -eq "$1" ] || fail "$2 : code $status au lieu de $1 ($(head -c 300 "$out/$2.err"))"
+}
+
+# geometry: sets X, Y, WIDTH and HEIGHT to the window's.
+geometry() { eval "$(xdotool getwindowgeometry --shell "$wid")"; }
+
+# titled TITLE: the window's title comes to be TITLE.
+titled() {
+  local title=
+  for _ in $(seq 20); do
+    title=$(xdotool getwindowname "$wid")
+    [ "$title" = "$1" ] && return
+    sleep 0.5
+  done
+  stop "titre « $title » au lieu de « $1 »"
+}
+
+# shows WHAT LEFT TOP [SCALE [AREA...]]: the window comes to show the picture of
+# the headless run there, as same_pixels checks it.
+shows() {
+  local what=$1
+  shift
+  if ! command -v python3 >/dev/null; then
+    echo "python3 absent : $what n'est pas vérifié"
+    return
+  fi
+  for _ in $(seq 20); do
+    sleep 0.5
+    cp "$out/Xvfb_screen0" "$out/shown.xwd"
+    same_pixels "$out/headless.png" "$out/shown.xwd" "$@" >"$out/pixels.err" 2>&1 && return
+  done
+  stop "$what : $(cat "$out/pixels.err")"
+}
+
+# Inside the virtual display, of 1600x1200: $2 the binary, $3 the folder of the outputs.
+if [ "${1:-}" = --inside ]; then
+  bin=$2 out=$3
+  start_window window 1
+  geometry
+  [ "$WIDTH"x"$HEIGHT" = 640x480 ] || stop "fenêtre de ${WIDTH}x$HEIGHT avec --scale 1"
+  left=$X top=$Y
+  titled "sprite12 - .\\SPRITES\\"
+  at_menu
   xdotool type --delay 100 2
   sleep 1
   xdotool type --delay 100 nothing
   xdotool key Return
-  if command -v python3 >/dev/null; then
-    # The message stays until a key: the window must come to show it.
-    for _ in $(seq 20); do
-      sleep 0.5
-      cp "$out/Xvfb_screen0" "$out/shown.xwd"
-      same_pixels "$out/headless.png" "$out/shown.xwd" "$X" "$Y" >"$out/pixels.err" 2>&1 && break
-    done
-    if [ -s "$out/pixels.err" ]; then
-      kill "$run" 2>/dev/null
-      fail "la fenêtre ne montre pas l'image du passage sans fenêtre : $(cat "$out/pixels.err")"
-    fi
-  else
-    echo "python3 absent : les pixels de la fenêtre ne sont pas vérifiés"
-  fi
+  # The message stays until a key: the window must come to show it.
+  shows "la fenêtre ne montre pas l'image du passage sans fenêtre" "$left" "$top"
+
+  # The full screen shows the whole picture twice as large, centred on black;
+  # the window of before comes back as it was.
+  xdotool key alt+Return
+  shows "en plein écran" 160 120 2 0 0 1600 1200
+  xdotool key alt+Return
+  shows "revenue du plein écran" "$left" "$top"
+  geometry
+  [ "${WIDTH}x$HEIGHT+$X+$Y" = "640x480+$left+$top" ] ||
+    stop "revenue du plein écran, la fenêtre est en ${WIDTH}x$HEIGHT+$X+$Y au lieu de 640x480+$left+$top"
+
+  # Resized, the window shows the picture at the largest whole scale that fits, centred on black.
+  while read -r size_x size_y scale picture_x picture_y; do
+    xdotool windowmove "$wid" 0 0 windowsize "$wid" "$size_x" "$size_y"
+    shows "fenêtre de ${size_x}x$size_y" "$picture_x" "$picture_y" "$scale" 0 0 "$size_x" "$size_y"
+  done <<'SIZES'
+1500 1100 2 110 70
+1279 959 1 319 239
+SIZES
   xdotool key Escape
-  wait "$run"
-  status=$?
-  [ "$status" -eq 124 ] && fail "la fenêtre ne s'est pas fermée sur Échap dans les 30 s"
-  [ "$status" -eq 0 ] || fail "code $status au lieu de 0 ($(head -c 300 "$out/window.err"))"
+  ends_with 0 window
 
   # Closing the window ends the run as Échap does: the end comes out of the
   # window's module and the run still writes its picture.
   if command -v python3 >/dev/null; then
-    start_window closed
-    close_window "$wid" || { kill "$run" 2>/dev/null; fail "la fenêtre n'a pas pu être fermée"; }
-    wait "$run"
-    status=$?
-    [ "$status" -eq 124 ] && fail "la fenêtre fermée, le programme tourne encore après 30 s"
-    [ "$status" -eq 0 ] || fail "fenêtre fermée : code $status au lieu de 0 ($(head -c 300 "$out/closed.err"))"
+    start_window closed 1
+    close_window "$wid" || stop "la fenêtre n'a pas pu être fermée"
+    ends_with 0 closed
     [ -s "$out/closed.png" ] || fail "fenêtre fermée : pas de capture"
   else
     echo "python3 absent : la fermeture de la fenêtre n'est pas vérifiée"
   fi
+
+  # The title follows the working folder (choice 5).
+  start_window folder 1
+  at_menu
+  xdotool type --delay 100 5
+  sleep 1
+  xdotool type --delay 100 sprites
+  xdotool key Return
+  titled "sprite12 - sprites\\"
+  xdotool key Escape
+  ends_with 0 folder
+
+  # A scale too large for the screen is lowered to the largest that fits, and said.
+  start_window large 9
+  geometry
+  [ "$WIDTH"x"$HEIGHT" = 1280x960 ] || stop "fenêtre de ${WIDTH}x$HEIGHT avec --scale 9 sur 1600x1200"
+  at_menu
+  xdotool key Escape
+  ends_with 0 large
+  [ "$(cat "$out/large.err")" = "sprite12 : --scale 9 ne tient pas sur l'écran (1600x1200) : --scale 2" ] ||
+    fail "--scale 9 sur 1600x1200 : $(cat "$out/large.err")"
   exit 0
 fi
 
@@ -184,7 +283,8 @@ cd "$out" || fail "pas de dossier temporaire"
 
 "$bin" --headless --keys '2nothing{Enter}{Esc}' --screenshot headless.png >headless.err 2>&1 ||
   fail "le passage sans fenêtre échoue : $(head -c 300 headless.err)"
-xvfb-run -a -s "-screen 0 800x600x24 -fbdir $out" bash "$self" --inside "$bin" "$out" || exit 1
+# xvfb-run starts no window manager: full screen and resizes are the program's alone.
+xvfb-run -a -s "-screen 0 1600x1200x24 -fbdir $out" bash "$self" --inside "$bin" "$out" || exit 1
 [ -s window.png ] || fail "la fenêtre n'a pas écrit sa capture"
 cmp -s headless.png window.png || fail "la capture de la fenêtre diffère de celle du passage sans fenêtre"
 echo "la fenêtre montre ce que montre le passage sans fenêtre"

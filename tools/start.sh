@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts sprite12 in its window on the sample folder SPRITES/.
+# The build says nothing unless it fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/build.sh
+bash tools/build.sh --quiet || { echo "sprite12 : la construction a échoué (voir ci-dessus)" >&2; exit 1; }
 exec ./build/sprite12 "$@"

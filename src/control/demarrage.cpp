@@ -14,6 +14,7 @@ void Demarrage(Programme& p)
     p.sprite.redim(10);
     p.image.redim(10);
     p.chemin = ".\\SPRITES\\";
+    p.machine.setTitle(p.chemin);
     p.fichierChoisi = 0;
     p.choix = 0;
     p.machine.screen12();

@@ -3,12 +3,15 @@
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <string>
 
 #include "commands/command_line.h"
 #include "commands/help_texts.h"
@@ -43,13 +46,21 @@ std::optional<std::string> readScript(const std::string& file, std::string& scri
     return std::nullopt;
 }
 
+// --scale's value: a whole number of 1 to 16 (the scale of render's --scale).
+std::optional<int> scaleOf(const std::string& text)
+{
+    int scale = 0;
+    const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), scale);
+    if (failed != std::errc() || end != text.data() + text.size() || scale < 1 || scale > 16) return std::nullopt;
+    return scale;
+}
+
 int run(int argc, char** argv)
 {
     CLI::App app{"sprite12"};
     app.set_help_flag();
     bool help = false, version = false, headless = false;
-    std::optional<std::string> keys, keysFile, screenshot, textDump;
-    int scale = 0;
+    std::optional<std::string> keys, keysFile, screenshot, textDump, scaleText;
     app.add_flag("--help", help);
     app.add_flag("--version", version);
     app.add_flag("--headless", headless);
@@ -57,16 +68,19 @@ int run(int argc, char** argv)
     app.add_option("--keys-file", keysFile);
     app.add_option("--screenshot", screenshot);
     app.add_option("--text-dump", textDump);
-    app.add_option("--scale", scale)->check(CLI::Range(1, 16));
+    app.add_option("--scale", scaleText);
     commands::Commands subcommands(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return badCommandLine(commands::frenchReason(e), subcommands.helpToSee());
     }
+    const std::optional<int> scale = scaleText ? scaleOf(*scaleText) : std::nullopt;
+    if (scaleText && !scale)
+        return badCommandLine("--scale attend un nombre entier de 1 à 16, pas « " + *scaleText + " »");
     if (subcommands.chosen()) {
         // The options of the window and of the headless run mean nothing to a command.
-        if (help || version || headless || keys || keysFile || screenshot || textDump || scale != 0)
+        if (help || version || headless || keys || keysFile || screenshot || textDump || scale)
             return badCommandLine("les options du programme interactif ne vont pas avec une commande",
                                   subcommands.helpToSee());
         return subcommands.run(std::filesystem::current_path(), std::cout, std::cerr);
@@ -83,7 +97,7 @@ int run(int argc, char** argv)
         if (*name && (*name)->empty()) return badCommandLine("nom de fichier vide");
     if ((keys || keysFile) && !headless) return badCommandLine("--keys et --keys-file vont avec --headless");
     if (keys && keysFile) return badCommandLine("--keys et --keys-file s'excluent");
-    if (headless && scale != 0) return badCommandLine("--scale ne va pas avec --headless");
+    if (headless && scale) return badCommandLine("--scale ne va pas avec --headless");
 
     RunOutputs outputs;
     if (screenshot) outputs.screenshot = *screenshot;
@@ -101,12 +115,13 @@ int run(int argc, char** argv)
             return badCommandLine(e.what());
         }
     } else {
-        std::string error;
-        host = openWindow(scale, error);
+        std::string error, notice;
+        host = openWindow(scale.value_or(0), error, notice);
         if (!host) {
             std::cerr << "sprite12 : " << error << '\n';
             return kServiceFailed;
         }
+        if (!notice.empty()) std::cerr << "sprite12 : " << notice << '\n';
     }
 
     rt::Machine machine(*host, std::filesystem::current_path());

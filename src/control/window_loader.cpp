@@ -30,7 +30,7 @@ std::unique_ptr<rt::Host> fail(std::string& error, const std::string& detail)
 
 }  // namespace
 
-std::unique_ptr<rt::Host> openWindow(int scale, std::string& error)
+std::unique_ptr<rt::Host> openWindow(int scale, std::string& error, std::string& notice)
 {
     std::error_code failed;
     const fs::path executable = fs::read_symlink("/proc/self/exe", failed);
@@ -49,5 +49,5 @@ std::unique_ptr<rt::Host> openWindow(int scale, std::string& error)
     if (!handle) return fail(error, std::string("module de la fenêtre : ") + dlerror());
     const auto open = reinterpret_cast<decltype(&sprite12_open_window)>(dlsym(handle, kOpenWindowSymbol));
     if (!open) return fail(error, std::string("module de la fenêtre : ") + dlerror());
-    return std::unique_ptr<rt::Host>(open(scale, error));
+    return std::unique_ptr<rt::Host>(open(scale, error, notice));
 }

@@ -17,6 +17,7 @@ public:
     void waitForInput(const Frame& frame, Keyboard& keyboard) override;
     void pause(const Frame& frame, Keyboard& keyboard, int seconds) override;
     void showFailure(const Frame&) override {}
+    void title(std::string_view) override {}
 
     // Seconds the virtual clock has run, for tests of the pauses.
     long clock() const { return clock_; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
@@ -35,6 +36,10 @@ public:
     // The run failed with a message on the screen: the window waits for a key so
     // that the user can read it; the headless run just ends.
     virtual void showFailure(const Frame& frame) = 0;
+
+    // The window's title: the program's name, a dash and `utf8`. The headless
+    // run has no title.
+    virtual void title(std::string_view utf8) = 0;
 };
 
 }  // namespace rt

@@ -3,9 +3,13 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdarg>
+#include <cstdio>
 
 #include "runtime/cp850.h"
 #include "runtime/failure.h"
@@ -60,13 +64,58 @@ Uint32 argb(Rgb6 colour)
     return 0xFF000000u | Uint32{to8bit(colour.r)} << 16 | Uint32{to8bit(colour.g)} << 8 | Uint32{to8bit(colour.b)};
 }
 
-// The largest whole factor of 640x480 that fits the usable desktop, at least 1.
-int fittingScale()
+// The scale asked for, or the largest whole factor of 640x480 that fits the
+// usable desktop (at least 1) when none is asked for or the one asked for does
+// not fit: `notice` then says so.
+int windowScale(int asked, std::string& notice)
 {
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    return std::max(1, std::min(usable.w / kWidth, usable.h / kHeight));
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return std::max(asked, 1);
+    const int fits = std::max(1, std::min(usable.w / kWidth, usable.h / kHeight));
+    if (asked == 0) return fits;
+    if (asked <= fits) return asked;
+    notice = "--scale " + std::to_string(asked) + " ne tient pas sur l'écran (" + std::to_string(usable.w) + "x" +
+             std::to_string(usable.h) + ") : --scale " + std::to_string(fits);
+    return fits;
 }
+
+// libwayland's messages while it is silenced; as its own handler otherwise.
+bool waylandSilenced = false;
+void waylandLog(const char* format, va_list args)
+{
+    if (!waylandSilenced) std::vfprintf(stderr, format, args);
+}
+
+// A window that cannot open is said in one line, ours. While the window opens,
+// SDL's log is silenced, and so is libwayland, which writes to stderr itself
+// when it finds no compositor ("XDG_RUNTIME_DIR is invalid..."); both have
+// their say again once the window is open.
+class QuietStart {
+public:
+    QuietStart()
+    {
+        SDL_LogGetOutputFunction(&output_, &outputData_);
+        SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
+        // Loaded here if SDL has not loaded it yet, libwayland stays loaded and
+        // keeps the handler for SDL's own look for a compositor.
+        using SetHandler = void (*)(void (*)(const char*, va_list));
+        if (void* wayland = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_LOCAL))
+            if (const auto setHandler = reinterpret_cast<SetHandler>(dlsym(wayland, "wl_log_set_handler_client")))
+                setHandler(waylandLog);
+        waylandSilenced = true;
+    }
+    ~QuietStart()
+    {
+        waylandSilenced = false;
+        SDL_LogSetOutputFunction(output_, outputData_);
+    }
+    QuietStart(const QuietStart&) = delete;
+    QuietStart& operator=(const QuietStart&) = delete;
+
+private:
+    SDL_LogOutputFunction output_ = nullptr;
+    void* outputData_ = nullptr;
+};
 
 // Without a display SDL falls back on a driver that shows nothing, unless asked
 // for it: the program would then wait for keys nobody can type.
@@ -89,6 +138,15 @@ std::optional<CursorBar> cursorBar(const std::optional<std::pair<int, int>>& cur
     const auto [row, column] = *cursor;
     if (row < 1 || row > kRows || column < 1 || column > kColumns) return std::nullopt;
     return CursorBar{(row - 1) * 16 + 14, row * 16, (column - 1) * 8};
+}
+
+// Whether a window manager frames the window, and so takes SDL's requests for
+// the full screen: the window managers that do tell the size of their frame.
+// A driver that cannot tell always has one.
+bool framed(SDL_Window* window)
+{
+    int top = 0, left = 0, bottom = 0, right = 0;
+    return SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 || top || left || bottom || right;
 }
 
 // X11 queues the text of a key right behind its press, in the same pump.
@@ -140,8 +198,9 @@ void pushText(std::string_view utf8, Keyboard& keyboard)
     }
 }
 
-std::unique_ptr<WindowHost> WindowHost::open(int scale, std::string& error)
+std::unique_ptr<WindowHost> WindowHost::open(int scale, std::string& error, std::string& notice)
 {
+    const QuietStart quiet;  // until SDL is torn down on a failure
     std::unique_ptr<WindowHost> host(new WindowHost);  // its destructor tears SDL down, however far this gets
     const auto fail = [&](const std::string& reason) {
         error = noWindow(reason.empty() ? "" : "SDL : " + reason);
@@ -153,13 +212,17 @@ std::unique_ptr<WindowHost> WindowHost::open(int scale, std::string& error)
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
     if (showsNothing()) return fail("");
 
-    const int factor = scale > 0 ? scale : fittingScale();
+    const int factor = windowScale(scale, notice);
     host->window_ = SDL_CreateWindow("sprite12", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * factor,
                                      kHeight * factor, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!host->window_) return fail(SDL_GetError());
+    SDL_SetWindowMinimumSize(host->window_, kWidth, kHeight);
     host->renderer_ = SDL_CreateRenderer(host->window_, -1, 0);
     if (!host->renderer_) return fail(SDL_GetError());
-    if (SDL_RenderSetLogicalSize(host->renderer_, kWidth, kHeight) != 0 || !host->makeTexture())
+    // Whatever the window's size, the whole picture at the largest whole scale
+    // that fits, centred on black.
+    if (SDL_RenderSetLogicalSize(host->renderer_, kWidth, kHeight) != 0 ||
+        SDL_RenderSetIntegerScale(host->renderer_, SDL_TRUE) != 0 || !host->makeTexture())
         return fail(SDL_GetError());
 
     // The mouse plays no part: its moves need not wake the waits.
@@ -220,6 +283,11 @@ void WindowHost::showFailure(const Frame& frame)
         if (!SDL_WaitEvent(&event)) return;
         handle(event, anyKey);
     }
+}
+
+void WindowHost::title(std::string_view utf8)
+{
+    SDL_SetWindowTitle(window_, ("sprite12 - " + std::string(utf8)).c_str());
 }
 
 void WindowHost::show(const Frame& frame)
@@ -355,8 +423,28 @@ void WindowHost::press(const SDL_KeyboardEvent& event, Keyboard& keyboard)
 
 void WindowHost::toggleFullScreen()
 {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) {
+        SDL_SetWindowFullscreen(window_, 0);
+        if (windowed_) {
+            SDL_SetWindowSize(window_, windowed_->w, windowed_->h);
+            SDL_SetWindowPosition(window_, windowed_->x, windowed_->y);
+        }
+    } else {
+        // Without a window manager nobody takes SDL's request: the window would
+        // keep its size while SDL took it for the display's, and SDL would keep
+        // the display's on the way back. The window is moved and sized by
+        // hand, there and back.
+        windowed_.reset();
+        SDL_Rect display;
+        if (!framed(window_) && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) == 0) {
+            windowed_.emplace();
+            SDL_GetWindowPosition(window_, &windowed_->x, &windowed_->y);
+            SDL_GetWindowSize(window_, &windowed_->w, &windowed_->h);
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+        }
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     redraw_ = true;
 }
 

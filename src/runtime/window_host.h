@@ -4,6 +4,7 @@
 #pragma once
 
 #include <SDL_keycode.h>
+#include <SDL_rect.h>
 
 #include <array>
 #include <cstdint>
@@ -35,8 +36,10 @@ void pushText(std::string_view utf8, Keyboard& keyboard);
 class WindowHost : public Host {
 public:
     // A window of 640x480 times `scale`; 0 takes the largest whole factor that
-    // fits the usable desktop. Without a display: nullptr and a French `error`.
-    static std::unique_ptr<WindowHost> open(int scale, std::string& error);
+    // fits the usable desktop, and so does a scale too large for it, with a
+    // French `notice` that says so. Without a display: nullptr and a French
+    // `error`; SDL and the libraries below it say nothing of their own.
+    static std::unique_ptr<WindowHost> open(int scale, std::string& error, std::string& notice);
 
     ~WindowHost() override;
     WindowHost(const WindowHost&) = delete;
@@ -46,6 +49,7 @@ public:
     void waitForInput(const Frame& frame, Keyboard& keyboard) override;
     void pause(const Frame& frame, Keyboard& keyboard, int seconds) override;
     void showFailure(const Frame& frame) override;
+    void title(std::string_view utf8) override;
 
 private:
     WindowHost() = default;
@@ -64,6 +68,7 @@ private:
     void drain(Keyboard& keyboard);
     void handle(const SDL_Event& event, Keyboard& keyboard);
     void press(const SDL_KeyboardEvent& event, Keyboard& keyboard);
+    // Alt+Enter: the full screen, or back to the window it came from.
     void toggleFullScreen();
     // The window was closed: the program ends as on ESC.
     void endIfClosed() const;
@@ -71,6 +76,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    // The window's place and size before a full screen it was given by hand.
+    std::optional<SDL_Rect> windowed_;
 
     // What the texture holds, so that an unchanged frame is not looked at again
     // and a changed one uploads only the rows that differ.

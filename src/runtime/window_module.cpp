@@ -2,7 +2,7 @@
 
 #include "runtime/window_host.h"
 
-extern "C" rt::Host* sprite12_open_window(int scale, std::string& error)
+extern "C" rt::Host* sprite12_open_window(int scale, std::string& error, std::string& notice)
 {
-    return rt::WindowHost::open(scale, error).release();
+    return rt::WindowHost::open(scale, error, notice).release();
 }

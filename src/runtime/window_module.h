@@ -21,7 +21,8 @@ inline std::string noWindow(const std::string& detail)
 }  // namespace rt
 
 // The module's one entry point, under an unmangled name for dlsym: a window of
-// 640x480 times `scale` (0: the largest that fits), or nullptr and a French
-// `error`. The host it returns is the caller's to delete.
-extern "C" rt::Host* sprite12_open_window(int scale, std::string& error);
+// 640x480 times `scale` (0: the largest that fits; a scale too large for the
+// desktop is lowered to it, and a French `notice` says so), or nullptr and a
+// French `error`. The host it returns is the caller's to delete.
+extern "C" rt::Host* sprite12_open_window(int scale, std::string& error, std::string& notice);
 inline constexpr char kOpenWindowSymbol[] = "sprite12_open_window";

@@ -70,6 +70,7 @@ void ChangeChemin(Programme& p)
 
     if (!texte.empty()) p.chemin = rt::ltrim(rt::rtrim(texte));
     if (rt::right(p.chemin, 1) != "\\") p.chemin += "\\";
+    m.setTitle(p.chemin);
     m.locate(kLigne, 11, 1);
     m.color(15);
     m.print("Chemin = ", false);
