@@ -34,6 +34,23 @@ constexpr std::array<char32_t, 128> kHigh = {
 
 constexpr char32_t kHouse = 0x2302;  // code 127
 
+// Latin-1's small letters U+00E0-U+00FE (but U+00F7, the division sign) have
+// their capital 0x20 below, and CP850 holds the whole of Latin-1: those are
+// the letters whose two cases CP850 has. Letters whose capital CP850 lacks
+// (ÿ, µ) or that have none (ß) stay as they are; so does ı, which DOS takes
+// to I: a name typed in ASCII letters never names one with ı.
+constexpr std::array<std::uint8_t, 256> kUpper = [] {
+    std::array<std::uint8_t, 256> upper{};
+    for (int c = 0; c < 256; ++c) upper[c] = static_cast<std::uint8_t>(c >= 'a' && c <= 'z' ? c - 0x20 : c);
+    for (int small = 0; small < 128; ++small) {
+        const char32_t u = kHigh[small];
+        if (u < 0xE0 || u > 0xFE || u == 0xF7) continue;
+        for (int capital = 0; capital < 128; ++capital)
+            if (kHigh[capital] == u - 0x20) upper[128 + small] = static_cast<std::uint8_t>(128 + capital);
+    }
+    return upper;
+}();
+
 }  // namespace
 
 char32_t cp850ToUnicode(std::uint8_t c)
@@ -55,6 +72,8 @@ std::optional<std::uint8_t> unicodeToCp850(char32_t u)
     return std::nullopt;
 }
 
+std::uint8_t cp850Upper(std::uint8_t c) { return kUpper[c]; }
+
 std::optional<char32_t> nextUtf8(std::string_view text, std::size_t& pos)
 {
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -72,6 +91,10 @@ std::optional<char32_t> nextUtf8(std::string_view text, std::size_t& pos)
         if ((b & 0xC0) != 0x80) return std::nullopt;
         u = (u << 6) | (b & 0x3F);
     }
+    // An overlong form would let "\xC1\x81" pass for "A", and no character is a
+    // surrogate or lies past U+10FFFF.
+    constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (u < kLeast[extra] || (u >= 0xD800 && u <= 0xDFFF) || u > 0x10FFFF) return std::nullopt;
     pos += 1 + extra;
     return u;
 }

@@ -17,7 +17,13 @@ char32_t cp850ToUnicode(std::uint8_t c);
 // characters included) maps to itself, the PC's graphic symbols to 1-31 and 127.
 std::optional<std::uint8_t> unicodeToCp850(char32_t u);
 
-// Decodes one UTF-8 sequence at `pos` and moves `pos` past it; nullopt on bad UTF-8.
+// DOS's capital of CP850 code `c`, for names compared without regard to case:
+// the ASCII letters and the accented letters that CP850 has in both cases
+// (é É, ç Ç, ñ Ñ, ø Ø...). Every other code is its own capital.
+std::uint8_t cp850Upper(std::uint8_t c);
+
+// Decodes one UTF-8 sequence at `pos` and moves `pos` past it; nullopt on bad UTF-8
+// (a cut or overlong sequence, a surrogate, a code past U+10FFFF).
 std::optional<char32_t> nextUtf8(std::string_view text, std::size_t& pos);
 
 std::string cp850ToUtf8(std::string_view dos);

@@ -10,7 +10,26 @@
 namespace rt {
 namespace {
 
-char fold(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+// A byte that is not UTF-8 gets a key past Unicode: it equals only itself.
+constexpr char32_t kStrayByte = 0x110000;
+
+// A name as DOS compares it, one key per character: a character of CP850 is
+// the Unicode of its capital there, any other character itself, and each byte
+// that is not UTF-8 a key of its own.
+std::vector<char32_t> dosKeys(std::string_view utf8)
+{
+    std::vector<char32_t> keys;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const auto u = nextUtf8(utf8, pos);
+        if (!u) {
+            keys.push_back(kStrayByte + static_cast<unsigned char>(utf8[pos++]));
+            continue;
+        }
+        const auto code = unicodeToCp850(*u);
+        keys.push_back(code && cp850Upper(*code) != *code ? cp850ToUnicode(cp850Upper(*code)) : *u);
+    }
+    return keys;
+}
 
 // The name of an entry of `folder` that is `wanted` but for case, or `wanted`
 // itself when nothing matches (a new file keeps the name as typed).
@@ -30,13 +49,11 @@ std::string existingName(const std::filesystem::path& folder, const std::string&
 
 }  // namespace
 
-bool sameDosName(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return fold(x) == fold(y); });
-}
+bool sameDosName(std::string_view a, std::string_view b) { return dosKeys(a) == dosKeys(b); }
 
-bool matchesDosPattern(std::string_view pattern, std::string_view name)
+bool matchesDosPattern(std::string_view patternText, std::string_view nameText)
 {
+    const std::vector<char32_t> pattern = dosKeys(patternText), name = dosKeys(nameText);
     // Iterative glob with backtracking on the last "*".
     std::size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
     while (n < name.size()) {
@@ -44,7 +61,7 @@ bool matchesDosPattern(std::string_view pattern, std::string_view name)
         if (p < pattern.size() && pattern[p] == '*') {
             star = p++;
             resume = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || fold(pattern[p]) == fold(name[n]))) {
+        } else if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
             ++p;
             ++n;
         } else if (star != std::string_view::npos) {

@@ -61,7 +61,21 @@ std::string Machine::input(std::string_view prompt)
     print(prompt, false);
     if (text_.column() > kColumns) text_.lineEnd();  // the line starts where a character would go
     std::string line;
-    const int startRow = text_.row(), startColumn = text_.column();
+    int startRow = text_.row();
+    const int startColumn = text_.column();
+    // The cell of character i of the line, the cursor's when i is the length.
+    const auto cell = [&](std::size_t i) {
+        const int offset = startColumn - 1 + static_cast<int>(i);
+        return std::pair{startRow + offset / kColumns, offset % kColumns + 1};
+    };
+    // Blanks the characters from `keep` on, across rows, and puts the cursor there.
+    const auto eraseFrom = [&](std::size_t keep) {
+        const auto [row, column] = cell(keep);
+        locate(row, column);
+        print(std::string(line.size() - keep, ' '), false);
+        locate(row, column);
+        line.resize(keep);
+    };
     for (;;) {
         inputCursor_ = {text_.row(), text_.column()};
         const std::string key = inkeyWaiting();
@@ -69,19 +83,23 @@ std::string Machine::input(std::string_view prompt)
         if (key.size() != 1) continue;  // no key yet, or an extended key
         const auto c = static_cast<unsigned char>(key[0]);
         if (c == code::Enter) break;
-        if (c == code::Backspace || c == code::Esc) {
-            const std::size_t keep = c == code::Esc ? 0 : (line.empty() ? 0 : line.size() - 1);
-            locate(startRow, startColumn + static_cast<int>(keep));
-            print(std::string(line.size() - keep, ' '), false);
-            line.resize(keep);
-            locate(startRow, startColumn + static_cast<int>(keep));
-        } else if (c >= 32 && text_.column() <= kColumns) {
-            // The line stays on its row, so that Backspace can always reach back.
+        if (c == code::Esc) {
+            eraseFrom(0);
+        } else if (c == code::Backspace) {
+            eraseFrom(line.empty() ? 0 : line.size() - 1);
+        } else if (c >= 32 && line.size() < kLongestLine) {
             line += static_cast<char>(c);
             print(key, false);
+            // A full row sends the cursor to the next one at once, so that it is
+            // always on a cell; on row 30 the screen scrolls as printing does.
+            if (text_.column() > kColumns) {
+                if (text_.row() == kRows) --startRow;
+                text_.lineEnd();
+            }
         }
     }
-    text_.lineEnd();
+    // The next row, unless a full row has just taken the cursor there.
+    if (line.empty() || text_.column() != 1) text_.lineEnd();
     return line;
 }
 
@@ -135,6 +153,8 @@ void Machine::interrupt10(const Regs& regs)
                                             static_cast<std::uint8_t>(high(regs.cx) & 63),
                                             static_cast<std::uint8_t>(low(regs.cx) & 63)});
 }
+
+void Machine::setTitle(std::string_view dos) { host_.title(cp850ToUtf8(dos)); }
 
 void Machine::end() { throw ProgramEnd{0}; }
 

@@ -63,7 +63,11 @@ public:
     // SLEEP n: ended early by a key, which stays to be read; 0 waits for a key.
     void sleep(int seconds);
     // INPUT "prompt", variable: no question mark; the line typed up to Enter,
-    // with Backspace to erase and ESC to start the line again.
+    // with Backspace to erase and ESC to start the line again. A line longer
+    // than its row goes on at column 1 of the next (the screen scrolls on row
+    // 30), and Backspace goes back across rows. Keys past kLongestLine
+    // characters are ignored, as QuickBASIC's INPUT takes no more.
+    static constexpr std::size_t kLongestLine = 255;
     std::string input(std::string_view prompt);
 
     // File number 1 and the disk, by DOS path.
@@ -84,6 +88,9 @@ public:
     // CALL INTERRUPT &H10 with AX = &H1010: colour register BX gets red DH,
     // green CH, blue CL (six bits each). Other functions do nothing.
     void interrupt10(const Regs& regs);
+
+    // The window's title after the program's name: `dos`, in CP850.
+    void setTitle(std::string_view dos);
 
     // END
     [[noreturn]] void end();

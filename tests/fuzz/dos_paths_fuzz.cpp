@@ -7,7 +7,9 @@
 // existing entry it names but for case. ".." is kept as typed, so only a path
 // without it is sure to stay below the base.
 #include <cctype>
+#include <clocale>
 #include <cstdint>
+#include <cwctype>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -32,21 +34,67 @@ const std::filesystem::path& base()
     return folder.path();
 }
 
-// Glob matching by table, the oracle of matchesDosPattern: "?" one character,
-// "*" any run, any other character itself but for the case of ASCII letters.
-bool globMatches(std::string_view pattern, std::string_view name)
+// The characters of a name for the oracle, each a key: a well-formed UTF-8
+// sequence (by the Unicode standard's table of well-formed byte sequences)
+// is its character, folded to the C library's Unicode capital when both are
+// in CP850 (but ı, whose capital is i's); any other byte stands alone, a key
+// past Unicode.
+std::vector<char32_t> characters(std::string_view text)
 {
-    const auto fold = [](char c) { return std::toupper(static_cast<unsigned char>(c)); };
+    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    if (!utf8) fuzz::fault("no C.UTF-8 locale");
+    struct Form {
+        unsigned char leadLow, leadHigh, secondLow, secondHigh;
+        std::size_t length;
+    };
+    constexpr Form forms[] = {
+        {0x00, 0x7F, 0x00, 0x00, 1}, {0xC2, 0xDF, 0x80, 0xBF, 2}, {0xE0, 0xE0, 0xA0, 0xBF, 3},
+        {0xE1, 0xEC, 0x80, 0xBF, 3}, {0xED, 0xED, 0x80, 0x9F, 3}, {0xEE, 0xEF, 0x80, 0xBF, 3},
+        {0xF0, 0xF0, 0x90, 0xBF, 4}, {0xF1, 0xF3, 0x80, 0xBF, 4}, {0xF4, 0xF4, 0x80, 0x8F, 4},
+    };
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const auto wellFormed = [&](std::size_t at, const Form& form) {
+        if (byte(at) < form.leadLow || byte(at) > form.leadHigh || at + form.length > text.size()) return false;
+        for (std::size_t k = 1; k < form.length; ++k) {
+            const unsigned char low = k == 1 ? form.secondLow : 0x80, high = k == 1 ? form.secondHigh : 0xBF;
+            if (byte(at + k) < low || byte(at + k) > high) return false;
+        }
+        return true;
+    };
+    std::vector<char32_t> keys;
+    for (std::size_t at = 0; at < text.size();) {
+        const Form* form = nullptr;
+        for (const Form& f : forms)
+            if (wellFormed(at, f)) form = &f;
+        if (!form) {
+            keys.push_back(0x110000 + byte(at++));
+            continue;
+        }
+        constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+        char32_t u = byte(at) & kLeadBits[form->length];
+        for (std::size_t k = 1; k < form->length; ++k) u = (u << 6) | (byte(at + k) & 0x3F);
+        at += form->length;
+        const auto capital = static_cast<char32_t>(towupper_l(static_cast<wint_t>(u), utf8));
+        const bool cp850Pair = rt::unicodeToCp850(u) && rt::unicodeToCp850(capital) && u != 0x131;
+        keys.push_back(cp850Pair ? capital : u);
+    }
+    return keys;
+}
+
+// Glob matching by table, the oracle of matchesDosPattern: "?" one character,
+// "*" any run, any other character itself but for case as characters() folds it.
+bool globMatches(std::string_view patternText, std::string_view nameText)
+{
+    const std::vector<char32_t> pattern = characters(patternText), name = characters(nameText);
     // matches[j]: pattern[0, i) matches name[0, j), row by row.
     std::vector<bool> matches(name.size() + 1, false);
     matches[0] = true;
-    for (const char p : pattern) {
+    for (const char32_t p : pattern) {
         std::vector<bool> next(name.size() + 1, false);
         if (p == '*') {
             for (std::size_t j = 0; j <= name.size(); ++j) next[j] = matches[j] || (j > 0 && next[j - 1]);
         } else {
-            for (std::size_t j = 1; j <= name.size(); ++j)
-                next[j] = matches[j - 1] && (p == '?' || fold(p) == fold(name[j - 1]));
+            for (std::size_t j = 1; j <= name.size(); ++j) next[j] = matches[j - 1] && (p == '?' || p == name[j - 1]);
         }
         matches = std::move(next);
     }
@@ -56,6 +104,8 @@ bool globMatches(std::string_view pattern, std::string_view name)
 void checkNames(std::string_view pattern, std::string_view name)
 {
     if (rt::matchesDosPattern(pattern, name) != globMatches(pattern, name)) fuzz::fault("matchesDosPattern differs from a glob");
+    if (rt::sameDosName(pattern, name) != (characters(pattern) == characters(name)))
+        fuzz::fault("sameDosName differs from the characters folded");
     if (!rt::matchesDosPattern(name, name)) fuzz::fault("a name does not match itself as a pattern");
     if (!rt::sameDosName(name, name)) fuzz::fault("a name is not the same as itself");
     if (rt::sameDosName(pattern, name) != rt::sameDosName(name, pattern)) fuzz::fault("sameDosName is not symmetric");

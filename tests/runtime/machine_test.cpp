@@ -21,11 +21,23 @@
 
 namespace {
 
+// The headless host, keeping the cursor cell each wait for a key shows.
+class CursorHost : public rt::HeadlessHost {
+public:
+    using rt::HeadlessHost::HeadlessHost;
+    void waitForInput(const rt::Frame& frame, rt::Keyboard& keyboard) override
+    {
+        cursors.push_back(frame.inputCursor);
+        rt::HeadlessHost::waitForInput(frame, keyboard);
+    }
+    std::vector<std::optional<std::pair<int, int>>> cursors;
+};
+
 // A machine on the headless host, its disk a folder of its own.
 struct Scripted {
     explicit Scripted(std::string_view script = "") : host(rt::parseKeyScript(script)) { machine.screen12(); }
     TempFolder folder;
-    rt::HeadlessHost host;
+    CursorHost host;
     rt::Machine machine{host, folder.path()};
 };
 
@@ -75,6 +87,88 @@ TEST(MachineInput, APromptThatFillsTheRowStillLetsTheUserTypeAndErase)
         EXPECT_NO_THROW(line = run.machine.input(std::string(80, '?')));
         EXPECT_EQ(line, "ac");
     }
+}
+
+std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+
+// The prompt takes 78 columns of row 5: the third character goes to row 6, and
+// Backspace comes back up to row 5.
+TEST(MachineInput, ALongLineGoesOnAtColumnOneOfTheNextRowAndBackspaceComesBack)
+{
+    Scripted run("abc{Backspace}{Backspace}{Backspace}x{Enter}");
+    run.machine.locate(5, 1);
+    const std::string prompt(78, 'P');
+    EXPECT_EQ(run.machine.input(prompt), "x");
+    using Cell = std::optional<std::pair<int, int>>;
+    const std::vector<Cell> cursors = {Cell({5, 79}), Cell({5, 80}), Cell({6, 1}), Cell({6, 2}),
+                                       Cell({6, 1}),  Cell({5, 80}), Cell({5, 79}), Cell({5, 80})};
+    EXPECT_EQ(run.host.cursors, cursors);
+    EXPECT_EQ(run.machine.text().cells(5), prompt + "x ");
+    EXPECT_EQ(run.machine.text().cells(6), std::string(80, ' '));
+    for (int column = 1; column <= 80; ++column) EXPECT_TRUE(cellIsBlank(run.machine.screen(), 6, column)) << column;
+    EXPECT_TRUE(cellIsBlank(run.machine.screen(), 5, 80));
+    EXPECT_EQ(run.machine.text().row(), 6);
+    EXPECT_EQ(run.machine.text().column(), 1);
+}
+
+// The prompt takes 79 columns of row 5, the line starts in column 80.
+TEST(MachineInput, EnterMovesToTheRowAfterTheLastRowOfTheLine)
+{
+    const struct { std::string typed; int row; } cases[] = {
+        {"", 6}, {"a", 6}, {"ab", 7}, {std::string(81, 'x'), 7}, {std::string(82, 'x'), 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.size());
+        Scripted run(c.typed + "{Enter}");
+        run.machine.locate(5, 1);
+        EXPECT_EQ(run.machine.input(std::string(79, 'P')), c.typed);
+        EXPECT_EQ(run.machine.text().row(), c.row);
+        EXPECT_EQ(run.machine.text().column(), 1);
+    }
+}
+
+// On row 30 a full row scrolls the picture up one text row, as printing does,
+// and ESC still blanks the whole line, on both rows. Enter on row 30 scrolls
+// once more, as before.
+TEST(MachineInput, ALineOnTheLastRowScrollsTheScreenAndEscClearsItAcrossRows)
+{
+    const std::string typed(90, 'x');
+    const struct { std::string keys, line; int top; std::vector<std::string> below; std::pair<int, int> cursor; } cases[] = {
+        {typed, typed, 27, {"> " + typed.substr(0, 78), typed.substr(78), ""}, {30, 13}},
+        {typed + "{Esc}ok", "ok", 28, {"> ok", ""}, {29, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Scripted run(c.keys + "{Enter}");
+        run.machine.locate(29, 1);
+        run.machine.print("haut", false);
+        run.machine.locate(30, 1);
+        EXPECT_EQ(run.machine.input("> "), c.line);
+        EXPECT_EQ(run.host.cursors.back(), std::make_optional(c.cursor)) << "the cursor before Enter";
+        const rt::TextLayer& text = run.machine.text();
+        EXPECT_EQ(text.cells(c.top), padded("haut")) << "the row above moved up with the line";
+        EXPECT_FALSE(cellIsBlank(run.machine.screen(), c.top, 1)) << "and its picture";
+        for (std::size_t i = 0; i < c.below.size(); ++i) {
+            const int row = c.top + 1 + static_cast<int>(i);
+            EXPECT_EQ(text.cells(row), padded(c.below[i])) << "row " << row;
+            for (int column = static_cast<int>(c.below[i].size()) + 1; column <= 80; ++column)
+                EXPECT_TRUE(cellIsBlank(run.machine.screen(), row, column)) << row << ", " << column;
+        }
+        EXPECT_EQ(text.row(), 30);
+        EXPECT_EQ(text.column(), 1);
+    }
+}
+
+// QuickBASIC's INPUT takes 255 characters; the keys past them are ignored,
+// Backspace and Enter still work.
+TEST(MachineInput, TheLineStopsAt255Characters)
+{
+    Scripted run(std::string(300, 'x') + "{Backspace}yz{Enter}");
+    run.machine.locate(1, 1);
+    const std::string line = run.machine.input("");
+    EXPECT_EQ(line, std::string(254, 'x') + "y");
+    EXPECT_EQ(run.machine.text().cells(4), padded(std::string(14, 'x') + "y"));
+    EXPECT_EQ(run.machine.text().row(), 5);
 }
 
 TEST(MachineInterrupt10, SetsAColourRegisterFromDhChCl)
