@@ -50,9 +50,10 @@ std::vector<std::string> wideListing(const DosPaths& paths, std::string_view fil
     for (std::filesystem::directory_iterator it(hostFolder, error), end; !error && it != end; it.increment(error)) {
         std::error_code fileError;
         if (!it->is_regular_file(fileError)) continue;
-        const std::string name = utf8ToCp850(it->path().filename().string());
-        // "*.*" matches a name without a dot too, as under DOS.
-        if (!matchesDosPattern(pattern, name) && !(pattern == "*.*")) continue;
+        const std::string hostName = it->path().filename().string();
+        // "*.*" matches a name without a dot too, as under DOS; names are matched in UTF-8, as on the disk.
+        if (!matchesDosPattern(cp850ToUtf8(pattern), hostName) && !(pattern == "*.*")) continue;
+        const std::string name = utf8ToCp850(hostName);
         const auto bytes = it->file_size(fileError);
         entries.push_back({name, fileError ? 0 : bytes});
     }
