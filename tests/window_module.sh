@@ -27,9 +27,8 @@ no_window() {
   env -u DISPLAY -u WAYLAND_DISPLAY "$2" >out.txt 2>err.txt </dev/null
   local status=$?
   [ "$status" -eq 1 ] || fail "$1 : code $status au lieu de 1 ($(head -c 300 err.txt))"
-  grep -v "XDG_RUNTIME_DIR" err.txt >message.txt  # SDL's own word when it looks for Wayland
-  [ "$(wc -l <message.txt)" -eq 1 ] || fail "$1 : $(wc -l <message.txt) lignes sur stderr : $(cat err.txt)"
-  grep -q "^sprite12 : Impossible d'ouvrir une fenêtre (pas d'affichage ?) : essayez --headless" message.txt ||
+  [ "$(wc -l <err.txt)" -eq 1 ] || fail "$1 : $(wc -l <err.txt) lignes sur stderr : $(cat err.txt)"
+  grep -q "^sprite12 : Impossible d'ouvrir une fenêtre (pas d'affichage ?) : essayez --headless" err.txt ||
     fail "$1 : $(cat err.txt)"
 }
 

@@ -29,6 +29,20 @@ std::optional<int> wholeNumber(const std::string& text)
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<int> boundedNumber(const std::string& option, const std::string& text, int lowest, int highest,
+                                 std::string& refusal)
+{
+    const auto value = wholeNumber(text);
+    if (value && *value >= lowest && *value <= highest) return value;
+    refusal = option + " attend un nombre entier de " + std::to_string(lowest) + " à " + std::to_string(highest) +
+              ", pas « " + text + " »";
+    return std::nullopt;
+}
+
+namespace {
+
 // "WxH", two whole numbers of 1 or more, or nothing.
 std::optional<Grid> gridOf(const std::string& text)
 {
@@ -172,10 +186,9 @@ int Commands::runConvert(const std::filesystem::path& base, std::ostream& errors
     if (v.palette) options.colours.palette = *v.palette;
     options.colours.nearest = v.nearest;
     if (v.transparent) {
-        const auto index = wholeNumber(*v.transparent);
-        if (!index || *index < 0 || *index > 15)
-            return badCommandLine(errors, "--transparent attend un nombre entier de 0 à 15, pas « " + *v.transparent + " »", help);
-        options.colours.transparent = *index;
+        std::string refusal;
+        options.colours.transparent = boundedNumber("--transparent", *v.transparent, 0, 15, refusal);
+        if (!options.colours.transparent) return badCommandLine(errors, refusal, help);
     }
     if (v.grid) {
         options.grid = gridOf(*v.grid);
@@ -209,9 +222,9 @@ int Commands::runRender(const std::filesystem::path& base, std::ostream& errors)
         options.frame = *frame;
     }
     if (v.scale) {
-        const auto scale = wholeNumber(*v.scale);
-        if (!scale || *scale < 1 || *scale > 16)
-            return badCommandLine(errors, "--scale attend un nombre entier de 1 à 16, pas « " + *v.scale + " »", help);
+        std::string refusal;
+        const auto scale = boundedNumber("--scale", *v.scale, 1, kLargestScale, refusal);
+        if (!scale) return badCommandLine(errors, refusal, help);
         options.scale = *scale;
     }
     if (v.over) {

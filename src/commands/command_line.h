@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -13,6 +14,14 @@ namespace commands {
 
 // "sprite12 : WHAT (voir HELP)" on `errors`; the exit status of a bad command line.
 int badCommandLine(std::ostream& errors, const std::string& what, const std::string& help = "sprite12 --help");
+
+// `text` as a whole number of `lowest` to `highest`, written in full; else
+// `refusal` says so: "OPTION attend un nombre entier de A à B, pas « TEXT »".
+std::optional<int> boundedNumber(const std::string& option, const std::string& text, int lowest, int highest,
+                                 std::string& refusal);
+
+// The window's and render's zoom: 1 to 16.
+inline constexpr int kLargestScale = 16;
 
 // What CLI11 found wrong, in French.
 std::string frenchReason(const CLI::ParseError& e);

@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
-#include <charconv>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -46,15 +45,6 @@ std::optional<std::string> readScript(const std::string& file, std::string& scri
     return std::nullopt;
 }
 
-// --scale's value: a whole number of 1 to 16 (the scale of render's --scale).
-std::optional<int> scaleOf(const std::string& text)
-{
-    int scale = 0;
-    const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), scale);
-    if (failed != std::errc() || end != text.data() + text.size() || scale < 1 || scale > 16) return std::nullopt;
-    return scale;
-}
-
 int run(int argc, char** argv)
 {
     CLI::App app{"sprite12"};
@@ -75,9 +65,10 @@ int run(int argc, char** argv)
     } catch (const CLI::ParseError& e) {
         return badCommandLine(commands::frenchReason(e), subcommands.helpToSee());
     }
-    const std::optional<int> scale = scaleText ? scaleOf(*scaleText) : std::nullopt;
-    if (scaleText && !scale)
-        return badCommandLine("--scale attend un nombre entier de 1 à 16, pas « " + *scaleText + " »");
+    std::string refusal;
+    const std::optional<int> scale =
+        scaleText ? commands::boundedNumber("--scale", *scaleText, 1, commands::kLargestScale, refusal) : std::nullopt;
+    if (scaleText && !scale) return badCommandLine(refusal);
     if (subcommands.chosen()) {
         // The options of the window and of the headless run mean nothing to a command.
         if (help || version || headless || keys || keysFile || screenshot || textDump || scale)
