@@ -10,6 +10,8 @@
 #include "formats/bmp.h"
 #include "formats/png.h"
 #include "images/affiche_bmp.h"
+#include "runtime/failure.h"
+#include "runtime/system_errors.h"
 
 namespace commands {
 namespace {
@@ -76,6 +78,9 @@ std::optional<std::string> describePicture(Programme& p, const std::filesystem::
                                            const ColourOptions& options, std::ostream& out)
 {
     const bool png = isPngFile(file);
+    // A file that cannot be read gets its one line on stderr, and nothing here.
+    if (const auto why = rt::notAReadableFile(file))
+        throw rt::ServiceFailure("Impossible d'ouvrir " + file.string() + " : " + *why);
     out << file.string() << (png ? " : PNG\n" : " : BMP\n");
     Report report(out);
     std::optional<std::string> refusal;
