@@ -10,6 +10,7 @@ set -u
 source "$(dirname "$0")/lib.sh"
 
 "$bin" convert --mask SPRITES/BALLE.BMP SPRITES/VAISSEAU.BMP >/dev/null 2>&1 || fail "préparation : convert"
+run_bin=$bin
 mkfifo tube.bmp tube.spt
 ln -s boucle.bmp boucle.bmp
 mkdir dossier
@@ -18,12 +19,14 @@ mkdir dossier
 listing() { find . -path ./out.txt -prune -o -path ./err.txt -prune -o -printf '%p %s %y\n' | sort; }
 
 # row STATUS REASON -- ARGS...: sprite12 ARGS gives STATUS, REASON on stderr
-# (in French, never an English system message), and leaves the folder as it was.
+# (in French, never an English system message), and leaves the folder as it
+# was. The binary runs behind the command in the array `through`, if any.
+through=()
 row() {
   local want=$1 reason=$2; shift 3
   local before after got
   before=$(listing)
-  timeout 20 "$bin" "$@" >out.txt 2>err.txt </dev/null
+  timeout 20 "${through[@]}" "$run_bin" "$@" >out.txt 2>err.txt </dev/null
   got=$?
   after=$(listing)
   local what="sprite12 $*"
@@ -57,20 +60,11 @@ row 1 "ce n'est pas un fichier ordinaire" -- --headless --keys ''
 rm SPRITES/PAL.BMP && mv pal.bmp SPRITES/PAL.BMP
 
 # 3. A file-size limit: the write fails and says so, and leaves nothing.
-limited() { (ulimit -f 1 && "$@"); }
-before=$(listing)
-limited "$bin" convert --mask SPRITES/VAISSEAU.BMP --out dossier >out.txt 2>err.txt </dev/null
-status=$?
-[ "$status" -eq 1 ] || fail "ulimit -f 1, convert : code $status au lieu de 1 ($(head -c 200 err.txt))"
-grep -qF "fichier trop gros" err.txt || fail "ulimit -f 1, convert : $(head -c 300 err.txt)"
-[ "$(listing)" = "$before" ] || fail "ulimit -f 1, convert : le dossier a changé"
-for output in "render SPRITES/VAISSEAU.spt --scale 8 -o grand.png" "--headless --keys '{Esc}' --screenshot grand.png"; do
-  eval "limited \"\$bin\" $output" >out.txt 2>err.txt </dev/null
-  status=$?
-  [ "$status" -eq 1 ] || fail "ulimit -f 1, $output : code $status au lieu de 1"
-  grep -qF "fichier trop gros" err.txt || fail "ulimit -f 1, $output : $(head -c 300 err.txt)"
-  [ "$(listing)" = "$before" ] || fail "ulimit -f 1, $output : le dossier a changé"
-done
+through=(sh -c 'ulimit -f 1 && exec "$@"' limite)
+row 1 "fichier trop gros" -- convert --mask SPRITES/VAISSEAU.BMP --out dossier
+row 1 "fichier trop gros" -- render SPRITES/VAISSEAU.spt --scale 8 -o grand.png
+row 1 "fichier trop gros" -- --headless --keys '{Esc}' --screenshot grand.png
+through=()
 
 # 4-5. Key scripts: counts stay counts; a folder is no script.
 row 0 "" -- --headless --keys '{ahead}{Right*1000000000}{Esc}'
@@ -96,32 +90,27 @@ rm -f "$long".*
 row 1 "Impossible d'écrire le texte de l'écran dossier : c'est un répertoire" -- --headless --keys '{Esc}' --text-dump dossier
 row 1 "Impossible d'écrire la capture d'écran dossier : c'est un répertoire" -- --headless --keys '{Esc}' --screenshot dossier
 mkdir fige && cp SPRITES/BALLE.BMP fige/ && cp SPRITES/BALLE.spt fige/ && chmod a-w fige
-# As root the rights do not stop a write: the rows run as nobody, who owns nothing here.
-as_user=()
-user_bin=$bin
+# As root the rights do not stop a write: the rows run as nobody, who owns
+# nothing here, through a copy of the binary in the open work folder (nobody
+# reaches neither the build folder nor a private temporary one).
+protected=yes
 if [ "$(id -u)" -eq 0 ]; then
   if command -v runuser >/dev/null && id nobody >/dev/null 2>&1; then
-    # nobody reaches neither the build folder nor a private temporary one: a copy in the open work folder.
-    chmod a+rx "$work" && cp "$bin" "$work/sprite12-copie" && user_bin=$work/sprite12-copie
-    as_user=(runuser -u nobody --)
+    chmod a+rx "$work" && cp "$bin" "$work/sprite12-copie" && run_bin=$work/sprite12-copie
+    through=(runuser -u nobody --)
   else
-    as_user=(skip)
+    protected=no
+    echo "runuser ou nobody absent : les dossiers protégés ne sont pas essayés en root"
   fi
 fi
-if [ "${as_user[0]:-}" != skip ]; then
-  for output in "convert fige/BALLE.BMP" "convert --mask --out fige SPRITES/BALLE.BMP" \
-                "render fige/BALLE.spt -o fige/b.png" "--headless --keys '{Esc}' --screenshot fige/e.png" \
-                "--headless --keys '{Esc}' --text-dump fige/e.txt"; do
-    before=$(listing)
-    eval "\"\${as_user[@]}\" \"\$user_bin\" $output" >out.txt 2>err.txt </dev/null
-    status=$?
-    [ "$status" -eq 1 ] || fail "dossier protégé, $output : code $status au lieu de 1 ($(head -c 200 err.txt))"
-    grep -qF "accès refusé" err.txt || fail "dossier protégé, $output : $(head -c 300 err.txt)"
-    [ "$(listing)" = "$before" ] || fail "dossier protégé, $output : le dossier a changé"
-  done
-else
-  echo "runuser ou nobody absent : les dossiers protégés ne sont pas essayés en root"
+if [ "$protected" = yes ]; then
+  row 1 "accès refusé" -- convert fige/BALLE.BMP
+  row 1 "accès refusé" -- convert --mask --out fige SPRITES/BALLE.BMP
+  row 1 "accès refusé" -- render fige/BALLE.spt -o fige/b.png
+  row 1 "accès refusé" -- --headless --keys '{Esc}' --screenshot fige/e.png
+  row 1 "accès refusé" -- --headless --keys '{Esc}' --text-dump fige/e.txt
 fi
+through=() run_bin=$bin
 chmod u+w fige
 
 if [ "$failures" -eq 0 ]; then echo "entrées hostiles : tout est bon"; else exit 1; fi

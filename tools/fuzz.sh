@@ -14,8 +14,8 @@ if ! [[ $seconds =~ ^[1-9][0-9]*$ ]] || [ $# -gt 1 ]; then
   exit 2
 fi
 
-bash tools/install-deps.sh
-bash tools/install-fuzz-deps.sh
+# clang with its sanitizer and libFuzzer runtimes.
+bash tools/install-deps.sh clang libclang-rt-14-dev
 
 # Lean: at most 4 jobs, light optimisation, line tables for the stacks.
 jobs=$(nproc); [ "$jobs" -gt 4 ] && jobs=4

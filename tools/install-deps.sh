@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages sprite12 builds, runs and tests with; does
-# nothing when they are all there. Needs root or sudo for apt-get.
+# Installs the Debian 12 packages sprite12 builds, runs and tests with, and
+# the further packages named as arguments (tools/fuzz.sh: clang; the web build:
+# emscripten...); does nothing when they are all there. Needs root or sudo for apt-get.
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libcli11-dev libgtest-dev
           console-data xvfb xauth xdotool netpbm imagemagick
           # the Debian package (dpkg-shlibdeps, file) and its checks (man, desktop-file-validate)
-          dpkg-dev file man-db desktop-file-utils)
+          dpkg-dev file man-db desktop-file-utils
+          "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,16 +1,8 @@
 #include "fixtures.h"
 
-#include <CLI/CLI.hpp>
-
-#include <cstdio>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <regex>
-#include <sstream>
-#include <stdexcept>
-
-#include "commands/command_line.h"
 
 namespace fixtures {
 
@@ -30,22 +22,7 @@ void writeBitmap(const std::filesystem::path& file, const Picture& picture, cons
 
 Outcome command(const std::filesystem::path& base, const std::vector<std::string>& args)
 {
-    std::vector<const char*> argv{"sprite12"};
-    for (const auto& a : args) argv.push_back(a.c_str());
-    CLI::App app{"sprite12"};
-    app.set_help_flag();
-    commands::Commands subcommands(app);
-    std::ostringstream out, errors;
-    Outcome outcome;
-    try {
-        app.parse(static_cast<int>(argv.size()), argv.data());
-        outcome.status = subcommands.chosen() ? subcommands.run(base, out, errors) : -1;
-    } catch (const CLI::ParseError& e) {
-        outcome.status = commands::badCommandLine(errors, commands::frenchReason(e), subcommands.helpToSee());
-    }
-    outcome.out = out.str();
-    outcome.errors = errors.str();
-    return outcome;
+    return inprocess::command(base, args);
 }
 
 std::string keysOf(const std::string& report, int& width)

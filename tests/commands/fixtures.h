@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bmp_writer.h"
+#include "in_process_command.h"
 #include "png_reader.h"
 
 namespace fixtures {
@@ -28,10 +29,7 @@ Picture stripes(int width, int height);
 void writeBitmap(const std::filesystem::path& file, const Picture& picture,
                  const std::array<tools::Bgr, 16>& palette = tools::vgaPalette());
 
-struct Outcome {
-    int status = -1;
-    std::string out, errors;
-};
+using Outcome = inprocess::Outcome;
 
 // sprite12 ARGS... run in-process from the folder `base`, as main() runs a command.
 Outcome command(const std::filesystem::path& base, const std::vector<std::string>& args);

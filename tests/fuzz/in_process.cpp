@@ -1,34 +1,15 @@
 #include "in_process.h"
 
-#include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
 
-#include "commands/command_line.h"
 #include "workspace.h"
 
 namespace fuzz {
 
 Outcome command(const std::vector<std::string>& args)
 {
-    std::vector<const char*> argv{"sprite12"};
-    for (const auto& a : args) argv.push_back(a.c_str());
-    CLI::App app{"sprite12"};
-    app.set_help_flag();
-    commands::Commands subcommands(app);
-    std::ostringstream out, errors;
-    Outcome outcome;
-    try {
-        app.parse(static_cast<int>(argv.size()), argv.data());
-        if (subcommands.chosen()) outcome.status = subcommands.run(std::filesystem::current_path(), out, errors);
-    } catch (const CLI::ParseError& e) {
-        outcome.status = commands::badCommandLine(errors, commands::frenchReason(e), subcommands.helpToSee());
-    }
-    outcome.out = out.str();
-    outcome.errors = errors.str();
-    return outcome;
+    return inprocess::command(std::filesystem::current_path(), args);
 }
 
 void checkStatus(const Outcome& outcome, const std::vector<std::string>& args)

@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "in_process_command.h"
+
 namespace fuzz {
 
-struct Outcome {
-    int status = -1;  // -1: no command named (main would open the window)
-    std::string out, errors;
-};
+using Outcome = inprocess::Outcome;
 
 // sprite12 ARGS... from the current folder.
 Outcome command(const std::vector<std::string>& args);
