@@ -11,8 +11,6 @@
 namespace formats {
 namespace {
 
-constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
-
 // The rows of a colour picture are read straight into its Rgba pixels.
 static_assert(sizeof(Rgba) == 4 && std::is_trivially_copyable_v<Rgba> && std::is_standard_layout_v<Rgba>);
 static_assert(offsetof(Rgba, red) == 0 && offsetof(Rgba, green) == 1 && offsetof(Rgba, blue) == 2 &&
@@ -158,23 +156,6 @@ bool decode(png_structp png, png_infop info, const PictureLimits& limits, Header
     return true;
 }
 
-std::string bitsText(int depth) { return std::to_string(depth) + (depth > 1 ? " bits" : " bit"); }
-
-std::string kindText(const Header& header)
-{
-    std::string kind = "PNG, ";
-    switch (header.colourType) {
-    case PNG_COLOR_TYPE_PALETTE: kind += "palette de " + bitsText(header.depth); break;
-    case PNG_COLOR_TYPE_GRAY: kind += "gris de " + bitsText(header.depth); break;
-    case PNG_COLOR_TYPE_GRAY_ALPHA: kind += "gris de " + bitsText(header.depth) + " avec alpha"; break;
-    case PNG_COLOR_TYPE_RGB: kind += "couleurs RVB de " + bitsText(header.depth); break;
-    default: kind += "couleurs RVB de " + bitsText(header.depth) + " avec alpha"; break;
-    }
-    if (header.trns) kind += " et transparence (tRNS)";
-    if (header.interlaced) kind += ", entrelacé";
-    return kind;
-}
-
 std::string chunkName(png_uint_32 chunk)
 {
     std::string name;
@@ -222,8 +203,6 @@ struct PngStructs {
 
 }  // namespace
 
-bool isPngSignature(std::string_view start) { return start.substr(0, kSignature.size()) == kSignature; }
-
 PictureRead readPng(const ByteSource& file, const PictureLimits& limits)
 {
     PictureRead read;
@@ -248,7 +227,7 @@ PictureRead readPng(const ByteSource& file, const PictureLimits& limits)
         return read;
     }
     read.picture.alpha = (header.colourType & PNG_COLOR_MASK_ALPHA) != 0 || header.trns;
-    read.picture.kind = kindText(header);
+    read.picture.kind = pngKind({header.depth, header.colourType, header.trns, header.interlaced});
     return read;
 }
 

@@ -5,11 +5,9 @@
 
 #include "formats/byte_source.h"
 #include "formats/picture.h"
+#include "formats/png_header.h"
 
 namespace formats {
-
-// Whether `start` (the first bytes of a file) begins with PNG's 8-byte signature.
-bool isPngSignature(std::string_view start);
 
 // A palette PNG (1, 2, 4 or 8 bits) gives an indexed picture, its table from
 // PLTE and tRNS; every other PNG gives a colour a pixel, 16-bit samples taken

@@ -1,0 +1,29 @@
+#include "formats/png_header.h"
+
+namespace formats {
+namespace {
+
+constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+
+std::string bitsText(int depth) { return std::to_string(depth) + (depth > 1 ? " bits" : " bit"); }
+
+}  // namespace
+
+bool isPngSignature(std::string_view start) { return start.substr(0, kSignature.size()) == kSignature; }
+
+std::string pngKind(const PngType& type)
+{
+    std::string kind = "PNG, ";
+    switch (type.colourType) {
+    case 3: kind += "palette de " + bitsText(type.depth); break;
+    case 0: kind += "gris de " + bitsText(type.depth); break;
+    case 4: kind += "gris de " + bitsText(type.depth) + " avec alpha"; break;
+    case 2: kind += "couleurs RVB de " + bitsText(type.depth); break;
+    default: kind += "couleurs RVB de " + bitsText(type.depth) + " avec alpha"; break;
+    }
+    if (type.trns) kind += " et transparence (tRNS)";
+    if (type.interlaced) kind += ", entrelacé";
+    return kind;
+}
+
+}  // namespace formats

@@ -1,0 +1,110 @@
+// What the page calls: the program, a command, and the keys it is typed.
+#include <CLI/CLI.hpp>
+
+#include <emscripten.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "commands/command_line.h"
+#include "control/run.h"
+#include "host/dom_keys.h"
+#include "host/web_host.h"
+#include "runtime/system_errors.h"
+
+namespace {
+
+// What a run or a command printed, for the page to show.
+EM_JS(void, page_report, (const char* out, const char* errors), {
+    Module.page.report(UTF8ToString(out), UTF8ToString(errors));
+});
+
+// The page shows a command's messages whole: the progress line that convert
+// keeps rewriting on a terminal has no place there. Emscripten's stderr is a
+// terminal until something else takes its place.
+void stderrIsNoTerminal()
+{
+    if (!isatty(STDERR_FILENO)) return;
+    const int none = open("/dev/null", O_WRONLY);
+    if (none >= 0 && none != STDERR_FILENO) {
+        dup2(none, STDERR_FILENO);
+        close(none);
+    }
+}
+
+// Emscripten starts with a umask of 0777, which would leave every file the
+// program writes unreadable, to the page too; a shell's usual mask instead.
+void usualUmask() { ::umask(022); }
+
+int command(std::vector<std::string> args, std::ostream& out, std::ostream& errors)
+{
+    std::vector<const char*> argv{"sprite12"};
+    for (const auto& a : args) argv.push_back(a.c_str());
+    CLI::App app{"sprite12"};
+    app.set_help_flag();
+    commands::Commands subcommands(app);
+    try {
+        app.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const CLI::ParseError& e) {
+        return commands::badCommandLine(errors, commands::frenchReason(e), subcommands.helpToSee());
+    }
+    if (!subcommands.chosen()) return commands::badCommandLine(errors, "aucune commande donnée", "sprite12 help");
+    return subcommands.run(std::filesystem::current_path(), out, errors);
+}
+
+}  // namespace
+
+extern "C" {
+
+// One run of the program in the current directory, until it ends: its exit status.
+EMSCRIPTEN_KEEPALIVE int sprite12_run()
+{
+    usualUmask();
+    web::PageHost host;
+    rt::Machine machine(host, std::filesystem::current_path());
+    Programme programme(machine);
+    std::ostringstream errors;
+    const int status = runProgram(programme, RunOutputs{}, errors);
+    page_report("", errors.str().c_str());
+    return status;
+}
+
+// The command of the `count` arguments in `args`, each ended by a zero byte,
+// in the current directory: its exit status.
+EMSCRIPTEN_KEEPALIVE int sprite12_command(const char* args, int count)
+{
+    usualUmask();
+    stderrIsNoTerminal();
+    std::vector<std::string> list;
+    for (int i = 0; i < count; ++i, args += list.back().size() + 1) list.emplace_back(args);
+    std::ostringstream out, errors;
+    int status = kServiceFailed;
+    // What no routine foresaw still ends with a French line, as on the command line.
+    try {
+        status = command(std::move(list), out, errors);
+    } catch (const std::filesystem::filesystem_error& e) {
+        errors << "sprite12 : " << e.path1().string() << " : " << rt::systemReason(e.code().value()) << '\n';
+    } catch (const std::bad_alloc&) {
+        errors << "sprite12 : " << rt::systemReason(ENOMEM) << '\n';
+    }
+    page_report(out.str().c_str(), errors.str().c_str());
+    return status;
+}
+
+// A press on the page, as keyOfDomKey takes it: 1 when it is a key for the
+// program, which the running program then reads; 0 when the browser keeps it.
+EMSCRIPTEN_KEEPALIVE int sprite12_key(const char* key, int ctrl, int altOrMeta)
+{
+    auto typed = web::keyOfDomKey(key, {ctrl != 0, altOrMeta != 0});
+    if (!typed) return 0;
+    web::typed(std::move(*typed));
+    return 1;
+}
+
+}

@@ -1,0 +1,142 @@
+// PNG files in the page, where libpng is not: the chunks that say what the
+// file is (IHDR, PLTE, tRNS) are read here, the pixels are the browser's own
+// decoder's (files.js decodes every PNG of the folder before a command runs).
+// The browser hands over 8-bit RGBA: a palette PNG's indices are found again
+// from its table by colour, the lowest index of a colour standing for all of
+// its entries.
+#include <emscripten.h>
+
+#include <cstddef>
+#include <type_traits>
+#include <unordered_map>
+
+#include "formats/png.h"
+
+namespace {
+
+// The RGBA the browser decoded from the `length` bytes of a PNG, copied into
+// `rgba` when the page has them for exactly those bytes and that size: 1, else 0.
+EM_JS(int, page_png_pixels, (const char* bytes, int length, void* rgba, int width, int height), {
+    return Module.page.pngPixels(bytes, length, rgba, width, height) ? 1 : 0;
+});
+
+static_assert(sizeof(formats::Rgba) == 4 && std::is_trivially_copyable_v<formats::Rgba> &&
+              offsetof(formats::Rgba, red) == 0 && offsetof(formats::Rgba, alpha) == 3);
+
+long bigEndian32(const std::string& b, std::size_t at)
+{
+    long value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(b[at + i]);
+    return value;
+}
+
+// What the chunks before the pixels say.
+struct Chunks {
+    long width = 0, height = 0;
+    formats::PngType type;
+    std::vector<formats::Rgba> table;  // PLTE, with tRNS's alphas
+    std::string alphas;                // tRNS of a palette PNG
+    bool ended = false;                // IEND came
+};
+
+// IHDR, PLTE, tRNS and IEND from `bytes`, which begin with the signature;
+// why not, or nothing.
+std::optional<std::string> readChunks(const std::string& bytes, Chunks& chunks)
+{
+    std::size_t at = 8;
+    bool header = false;
+    while (!chunks.ended) {
+        if (bytes.size() < at + 12) return "fichier tronqué : " + std::to_string(bytes.size()) + " octets, sans bloc IEND";
+        const long length = bigEndian32(bytes, at);
+        const std::string type = bytes.substr(at + 4, 4);
+        if (length < 0 || static_cast<std::size_t>(length) > bytes.size() - at - 12)
+            return "fichier tronqué : " + std::to_string(bytes.size()) + " octets, le bloc " + type +
+                   " s'arrête avant sa fin";
+        const std::string data = bytes.substr(at + 8, static_cast<std::size_t>(length));
+        if (!header && (type != "IHDR" || length != 13)) return "PNG illisible : pas de bloc IHDR en tête";
+        if (type == "IHDR") {
+            header = true;
+            chunks.width = bigEndian32(data, 0);
+            chunks.height = bigEndian32(data, 4);
+            chunks.type.depth = static_cast<unsigned char>(data[8]);
+            chunks.type.colourType = static_cast<unsigned char>(data[9]);
+            chunks.type.interlaced = data[12] != 0;
+        } else if (type == "PLTE") {
+            for (std::size_t i = 0; i + 2 < data.size(); i += 3)
+                chunks.table.push_back({static_cast<std::uint8_t>(data[i]), static_cast<std::uint8_t>(data[i + 1]),
+                                        static_cast<std::uint8_t>(data[i + 2]), 255});
+        } else if (type == "tRNS") {
+            chunks.type.trns = true;
+            chunks.alphas = data;
+        } else if (type == "IEND") {
+            chunks.ended = true;
+        }
+        at += static_cast<std::size_t>(length) + 12;
+    }
+    for (std::size_t i = 0; i < chunks.table.size() && i < chunks.alphas.size(); ++i)
+        chunks.table[i].alpha = static_cast<std::uint8_t>(chunks.alphas[i]);
+    return std::nullopt;
+}
+
+// A colour as the browser's canvas keeps it: premultiplied by its alpha, so
+// that two colours it cannot tell apart are one.
+std::uint32_t stored(const formats::Rgba& c)
+{
+    const auto times = [&](std::uint8_t v) { return static_cast<std::uint32_t>((v * c.alpha + 127) / 255); };
+    return times(c.red) << 24 | times(c.green) << 16 | times(c.blue) << 8 | c.alpha;
+}
+
+// The indices of `picture`'s colours in its table; false when a colour is in
+// none of its entries.
+bool findIndices(formats::Picture& picture)
+{
+    std::unordered_map<std::uint32_t, std::uint8_t> index;
+    for (std::size_t i = picture.table.size(); i-- > 0;) index[stored(picture.table[i])] = static_cast<std::uint8_t>(i);
+    picture.indices.resize(picture.colours.size());
+    for (std::size_t p = 0; p < picture.colours.size(); ++p) {
+        const auto found = index.find(stored(picture.colours[p]));
+        if (found == index.end()) return false;
+        picture.indices[p] = found->second;
+    }
+    picture.colours.clear();
+    return true;
+}
+
+}  // namespace
+
+namespace formats {
+
+PictureRead readPng(const ByteSource& file, const PictureLimits& limits)
+{
+    PictureRead read;
+    const std::string bytes = file.read(0, file.length);
+    Chunks chunks;
+    if ((read.refusal = readChunks(bytes, chunks))) return read;
+    if ((read.refusal = sizeRefusal(chunks.width, chunks.height, limits))) return read;
+
+    Picture& picture = read.picture;
+    picture.width = chunks.width;
+    picture.height = chunks.height;
+    picture.colours.resize(static_cast<std::size_t>(chunks.width * chunks.height));
+    if (chunks.width == 0 || chunks.height == 0 ||
+        !page_png_pixels(bytes.data(), static_cast<int>(bytes.size()), picture.colours.data(),
+                         static_cast<int>(chunks.width), static_cast<int>(chunks.height))) {
+        read = {};
+        read.refusal = "PNG illisible : le navigateur ne le décode pas";
+        return read;
+    }
+    if (chunks.type.colourType == 3) {
+        picture.indexed = true;
+        picture.table = chunks.table;
+        if (!findIndices(picture)) {
+            read = {};
+            read.refusal = "PNG illisible : le navigateur en donne une couleur que sa palette n'a pas";
+            return read;
+        }
+    }
+    picture.alpha = (chunks.type.colourType & 4) != 0 || chunks.type.trns;
+    picture.kind = pngKind(chunks.type);
+    return read;
+}
+
+}  // namespace formats

@@ -1,0 +1,85 @@
+// The commands for build scripts on the files of the folder: convert with its
+// options, and info --basic, whose lines can be copied or downloaded.
+const pictures = /\.(bmp|png)$/i;
+
+export function createCommands(folder, run) {
+  const form = document.getElementById('commande');
+  const chosen = document.getElementById('choisis');
+  const palette = document.getElementById('opt-palette');
+  const line = document.getElementById('ligne');
+  const output = document.getElementById('sortie');
+  const copy = document.getElementById('copier');
+  const download = document.getElementById('telecharger');
+  const value = (id) => document.getElementById(id).value.trim();
+  const checked = (id) => document.getElementById(id).checked;
+  let printed = '';  // what the last command printed on its standard output
+
+  // The choices follow the folder, keeping those still there.
+  folder.onChange((files) => {
+    const before = new Set([...chosen.selectedOptions].map((o) => o.value));
+    const paletteBefore = palette.value;
+    chosen.replaceChildren();
+    palette.replaceChildren(new Option('(par défaut)', ''));
+    for (const { path } of files) {
+      chosen.append(new Option(path, path, false, before.has(path)));
+      if (pictures.test(path)) palette.append(new Option(path, path, false, path === paletteBefore));
+    }
+  });
+
+  function convertArguments() {
+    const args = ['convert'];
+    if (checked('opt-mask')) args.push('--mask');
+    if (checked('opt-bsave')) args.push('--bsave');
+    if (checked('opt-nearest')) args.push('--nearest');
+    for (const [id, option] of [['opt-grid', '--grid'], ['opt-transparent', '--transparent'],
+                                ['opt-palette', '--palette'], ['opt-out', '--out']])
+      if (value(id)) args.push(option, value(id));
+    return args;
+  }
+
+  async function execute(args, downloadName) {
+    const files = [...chosen.selectedOptions].map((o) => o.value);
+    if (!files.length) {
+      line.textContent = 'Choisissez un fichier au moins dans la liste.';
+      return;
+    }
+    args.push('--', ...files);
+    line.textContent = `sprite12 ${args.map(quoted).join(' ')}`;
+    await folder.decodePngs();
+    const { status, out, errors } = run(args);
+    output.textContent = out + errors + (status === 0 ? '' : `(code de sortie ${status})\n`);
+    printed = out;
+    copy.disabled = out === '';
+    if (download.href) URL.revokeObjectURL(download.href);
+    download.hidden = out === '';
+    download.removeAttribute('href');
+    if (out !== '') {
+      download.href = URL.createObjectURL(new Blob([out], { type: 'text/plain;charset=utf-8' }));
+      download.download = downloadName;
+    }
+    folder.refresh();
+  }
+
+  form.addEventListener('submit', (event) => {
+    event.preventDefault();
+    execute(convertArguments(), 'convert.txt');
+  });
+  document.getElementById('basic').addEventListener('click', () => {
+    const args = ['info', '--basic'];
+    if (value('opt-palette')) args.push('--palette', value('opt-palette'));
+    if (checked('opt-nearest')) args.push('--nearest');
+    execute(args, 'sprites.bas');
+  });
+  copy.addEventListener('click', async () => {
+    try {
+      await navigator.clipboard.writeText(printed);
+      line.textContent = 'Copié.';
+    } catch {
+      line.textContent = 'Le navigateur refuse la copie : sélectionnez le texte à la main.';
+    }
+  });
+}
+
+function quoted(arg) {
+  return /^[\w./:=-]+$/.test(arg) ? arg : `'${arg.replace(/'/g, "'\\''")}'`;
+}
