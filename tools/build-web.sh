@@ -3,24 +3,12 @@
 # and scripts, sprite12.js and sprite12.wasm, from the same sources as the
 # native program (web/CMakeLists.txt), with Debian's emscripten. Installs what
 # is missing first (root or sudo for apt-get). bash tools/serve-web.sh serves it.
+# --quiet: the build's progress is left out; its errors still show, on stderr.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# node-acorn: emscripten's JavaScript optimizer; console-data: the font;
-# libcli11-dev: the commands' command line.
-packages=(emscripten node-acorn cmake make console-data libcli11-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installation de : ${missing[*]}"
-  as_root=()
-  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${as_root[@]}" apt-get update -qq
-  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
-fi
+# node-acorn: emscripten's JavaScript optimizer.
+bash tools/install-deps.sh emscripten node-acorn
 
 # Debian's emscripten finds Debian's acorn there.
 export NODE_PATH=/usr/share/nodejs

@@ -2,15 +2,39 @@
 # Sets up, builds and runs every test of sprite12. With --sanitize, the whole
 # suite runs again in build-sanitize/ under AddressSanitizer and
 # UndefinedBehaviorSanitizer, any finding fatal, leaks checked but for those
-# inside the X and SDL libraries (tools/sanitize.supp).
+# inside the X and SDL libraries (tools/sanitize.supp). With --web, the page
+# of build-web/ runs in Debian's Chromium, headless, against the native
+# program of build/ (tests/web/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc); [ "$jobs" -gt 4 ] && jobs=4
-if [ "${1:-}" != --sanitize ]; then
-  bash tools/build.sh
-  ctest --test-dir build --output-on-failure -j "$jobs"
-  exit 0
-fi
+case "${1:-}" in
+  "")
+    bash tools/build.sh
+    ctest --test-dir build --output-on-failure -j "$jobs"
+    exit 0
+    ;;
+  --web)
+    bash tools/install-deps.sh chromium
+    # The machine's Node.js and npm when it has them, else Debian's.
+    command -v npm >/dev/null || bash tools/install-deps.sh nodejs npm
+    bash tools/build.sh --quiet
+    bash tools/build-web.sh --quiet
+    cd tests/web
+    # The versions of package-lock.json, again whenever it changes; puppeteer-core
+    # downloads no browser.
+    if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+      npm ci --no-audit --no-fund --loglevel=error
+    fi
+    npm test
+    exit 0
+    ;;
+  --sanitize) ;;
+  *)
+    echo "test.sh : option inconnue « $1 » (--sanitize ou --web)" >&2
+    exit 2
+    ;;
+esac
 bash tools/install-deps.sh
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$flags" \
