@@ -44,8 +44,9 @@ TEST(Cp850Upper, EachSmallLetterGoesToItsCapitalAndTheCapitalStays)
 TEST(Cp850Upper, EveryOtherCodeIsItsOwnCapital)
 {
     const auto capitals = pairs();
-    for (int c = 0; c < 256; ++c)
+    for (int c = 0; c < 256; ++c) {
         if (!capitals.count(static_cast<std::uint8_t>(c))) EXPECT_EQ(rt::cp850Upper(static_cast<std::uint8_t>(c)), c) << c;
+    }
 }
 
 // The C library's Unicode capitals, as a check that the table above misses no
