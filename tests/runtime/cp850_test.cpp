@@ -45,7 +45,8 @@ TEST(Cp850Upper, EveryOtherCodeIsItsOwnCapital)
 {
     const auto capitals = pairs();
     for (int c = 0; c < 256; ++c) {
-        if (!capitals.count(static_cast<std::uint8_t>(c))) EXPECT_EQ(rt::cp850Upper(static_cast<std::uint8_t>(c)), c) << c;
+        if (capitals.count(static_cast<std::uint8_t>(c))) continue;
+        EXPECT_EQ(rt::cp850Upper(static_cast<std::uint8_t>(c)), c) << c;
     }
 }
 
