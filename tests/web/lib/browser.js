@@ -99,6 +99,32 @@ export async function openPage() {
       fs.rmSync(saved);
       return bytes;
     },
+    // The folder's files as the page lists them, with a download link each.
+    listed: () => page.$$eval('#fichiers a', (links) => links.map((a) => a.dataset.path)),
+    // `files` (paths on this machine) through the page's file input, until
+    // the page lists them in SPRITES.
+    async add(files) {
+      const input = await page.$('#ajout');
+      await input.uploadFile(...files);
+      const names = files.map((f) => `SPRITES/${path.basename(f)}`);
+      await page.waitForFunction((names) => names.every((n) => document.querySelector(`#fichiers a[data-path="${n}"]`)),
+                                 { polling: 20 }, names);
+    },
+    // The folder emptied with its button, the confirmation accepted.
+    async empty() {
+      const accept = (dialog) => dialog.accept();
+      page.once('dialog', accept);
+      await page.click('#vider');
+    },
+    // Until the browser's storage holds the files the page lists, and only
+    // those: what a reload finds.
+    async saved() {
+      for (const deadline = Date.now() + 10000; ; await new Promise((r) => setTimeout(r, 20))) {
+        const [listed, stored] = [await p.listed(), await storedFiles(page)];
+        if (JSON.stringify(listed) === JSON.stringify(stored)) return;
+        if (Date.now() > deadline) throw new Error(`the storage holds ${stored}, the page lists ${listed}`);
+      }
+    },
     async close() {
       await browser.close();
       server.kill();
@@ -107,6 +133,27 @@ export async function openPage() {
     },
   };
   return p;
+}
+
+// The files that the folder's IndexedDB database (emscripten's IDBFS, named
+// after its mount point) holds, as paths in the folder, sorted as the page
+// lists them.
+function storedFiles(page) {
+  return page.evaluate((root) => new Promise((resolve, reject) => {
+    const opening = indexedDB.open(root);
+    opening.onerror = () => reject(opening.error);
+    opening.onsuccess = () => {
+      const db = opening.result;
+      const store = db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA');
+      const keys = store.getAllKeys(), values = store.getAll();
+      values.onerror = () => reject(values.error);
+      values.onsuccess = () => {
+        db.close();
+        const files = keys.result.filter((key, i) => (values.result[i].mode & 0o170000) === 0o100000);
+        resolve(files.map((key) => key.slice(root.length + 1)).sort((a, b) => a.localeCompare(b)));
+      };
+    };
+  }), '/sprite12');
 }
 
 // Key-script names, as the headless run knows them, and the browser's.

@@ -35,3 +35,15 @@ export function screenAfter(keys, extra = {}) {
   fs.rmSync(folder, { recursive: true });
   return png;
 }
+
+// A native run with `args` in `folder`, and the files it adds to SPRITES there
+// ({path in the folder: bytes}).
+export function runAdding(folder, args) {
+  const sprites = path.join(folder, 'SPRITES');
+  const before = new Set(fs.readdirSync(sprites));
+  const result = run(folder, args);
+  const added = {};
+  for (const name of fs.readdirSync(sprites))
+    if (!before.has(name)) added[`SPRITES/${name}`] = fs.readFileSync(path.join(sprites, name));
+  return { ...result, added };
+}
