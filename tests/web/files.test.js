@@ -133,3 +133,26 @@ test('the form runs convert and info --basic as the native program does', async 
     fs.rmSync(own.folder, { recursive: true });
   }
 });
+
+test('a bitmap dropped on the page joins the folder', async () => {
+  const bytes = fs.readFileSync(path.join(repository, 'SPRITES', 'BALLE.BMP'));
+  const page = await openPage();
+  try {
+    await page.load();
+    // What the browser hands a drop of a file from the desktop: a DataTransfer holding it.
+    await page.page.evaluate((base64) => {
+      const data = new DataTransfer();
+      data.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], 'LACHE.BMP'));
+      document.body.dispatchEvent(new DragEvent('dragover', { dataTransfer: data, bubbles: true, cancelable: true }));
+      document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+    }, bytes.toString('base64'));
+    await page.page.waitForFunction(() => document.querySelector('#fichiers a[data-path="SPRITES/LACHE.BMP"]'),
+                                    { polling: 20 });
+    assert.ok((await page.download('SPRITES/LACHE.BMP')).equals(bytes));
+    assert.equal(await page.page.$eval('#etat', (e) => e.textContent), 'Ajouté à SPRITES : LACHE.BMP');
+    assert.equal(await page.page.evaluate(() => document.body.classList.contains('depot')), false);
+    assert.deepEqual(page.problems, []);
+  } finally {
+    await page.close();
+  }
+});
