@@ -143,7 +143,9 @@ TEST_F(FileName, AnEntryOnRow30ScrollsTheScreenUpOneRow)
             EXPECT_TRUE(before->row(row + 1).ends_with(" octets libres"));
             continue;
         }
-        if (row < 29) EXPECT_EQ(after->row(row), before->row(row + 1));
+        if (row < 29) {
+            EXPECT_EQ(after->row(row), before->row(row + 1));
+        }
         for (int y = 16 * (row - 1); y < 16 * row; ++y)
             for (int x = 0; x < (row < 29 ? 640 : 79 * 8); ++x)
                 ASSERT_EQ(after->pixel(x, y), before->pixel(x, y + 16)) << x << "," << y;
