@@ -9,31 +9,35 @@
 namespace web {
 namespace {
 
-struct NameScan {
+// A key by the browser's name of it: its scan code, or its character code.
+struct Named {
     std::string_view name;
-    int scanCode;
+    int value;
 };
 
-constexpr std::array<NameScan, 10> kExtended{{{"Home", rt::scan::Home},
-                                              {"ArrowUp", rt::scan::Up},
-                                              {"PageUp", rt::scan::PgUp},
-                                              {"ArrowLeft", rt::scan::Left},
-                                              {"ArrowRight", rt::scan::Right},
-                                              {"End", rt::scan::End},
-                                              {"ArrowDown", rt::scan::Down},
-                                              {"PageDown", rt::scan::PgDn},
-                                              {"Insert", rt::scan::Ins},
-                                              {"Delete", rt::scan::Del}}};
+constexpr std::array<Named, 10> kExtended{{{"Home", rt::scan::Home},
+                                           {"ArrowUp", rt::scan::Up},
+                                           {"PageUp", rt::scan::PgUp},
+                                           {"ArrowLeft", rt::scan::Left},
+                                           {"ArrowRight", rt::scan::Right},
+                                           {"End", rt::scan::End},
+                                           {"ArrowDown", rt::scan::Down},
+                                           {"PageDown", rt::scan::PgDn},
+                                           {"Insert", rt::scan::Ins},
+                                           {"Delete", rt::scan::Del}}};
 
-struct NameCode {
-    std::string_view name;
-    int code;
-};
+constexpr std::array<Named, 4> kOrdinary{{{"Enter", rt::code::Enter},
+                                          {"Backspace", rt::code::Backspace},
+                                          {"Escape", rt::code::Esc},
+                                          {"Tab", rt::code::Tab}}};
 
-constexpr std::array<NameCode, 4> kOrdinary{{{"Enter", rt::code::Enter},
-                                             {"Backspace", rt::code::Backspace},
-                                             {"Escape", rt::code::Esc},
-                                             {"Tab", rt::code::Tab}}};
+template <std::size_t N>
+std::optional<int> valueOf(const std::array<Named, N>& table, std::string_view key)
+{
+    const auto found = std::find_if(table.begin(), table.end(), [&](const Named& k) { return k.name == key; });
+    if (found == table.end()) return std::nullopt;
+    return found->value;
+}
 
 std::string ordinaryKey(int code) { return std::string(1, static_cast<char>(code)); }
 
@@ -56,10 +60,8 @@ std::optional<std::string> keyOfDomKey(std::string_view key, Held held)
         if (key == "ArrowRight") return rt::extendedKey(rt::scan::CtrlRight);
         return std::nullopt;
     }
-    const auto ordinary = std::find_if(kOrdinary.begin(), kOrdinary.end(), [&](const NameCode& k) { return k.name == key; });
-    if (ordinary != kOrdinary.end()) return ordinaryKey(ordinary->code);
-    const auto extended = std::find_if(kExtended.begin(), kExtended.end(), [&](const NameScan& k) { return k.name == key; });
-    if (extended != kExtended.end()) return rt::extendedKey(extended->scanCode);
+    if (const auto code = valueOf(kOrdinary, key)) return ordinaryKey(*code);
+    if (const auto scanCode = valueOf(kExtended, key)) return rt::extendedKey(*scanCode);
     for (int f = 1; f <= 10; ++f)
         if (key == "F" + std::to_string(f)) return rt::extendedKey(rt::scan::F1 + f - 1);
 
