@@ -10,7 +10,7 @@ Rgba Picture::at(long x, long y) const
     return index < table.size() ? table[index] : Rgba{0, 0, 0, 255};
 }
 
-std::optional<std::string> sizeRefusal(long width, long height, const PictureLimits& limits)
+std::optional<std::string> sizeRefusal(std::int64_t width, std::int64_t height, const PictureLimits& limits)
 {
     const bool counted = limits.pixels > 0;  // else width and height alone
     if (width <= limits.width && height <= limits.height &&

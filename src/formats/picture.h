@@ -45,7 +45,8 @@ struct PictureLimits {
 };
 
 // Why a picture of `width` x `height` is too large for `limits`, or nothing.
-std::optional<std::string> sizeRefusal(long width, long height, const PictureLimits& limits);
+// Wide enough for any 32-bit size a header gives, where long has 32 bits too.
+std::optional<std::string> sizeRefusal(std::int64_t width, std::int64_t height, const PictureLimits& limits);
 
 struct PictureRead {
     Picture picture;

@@ -176,13 +176,6 @@ std::string truncatedText(long length, const Reading& reading)
     return text + "le bloc " + chunkName(reading.chunk) + " s'arrête avant sa fin";
 }
 
-long bigEndian32(std::string_view b, std::size_t at)
-{
-    long value = 0;
-    for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(b[at + i]);
-    return value;
-}
-
 // The size in the file's IHDR, read before libpng: libpng's own limits would
 // refuse a larger picture without a word of its size. Nothing when the picture
 // is within the limits or the file begins with no IHDR (libpng says what is wrong).

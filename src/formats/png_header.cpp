@@ -9,6 +9,13 @@ std::string bitsText(int depth) { return std::to_string(depth) + (depth > 1 ? " 
 
 }  // namespace
 
+std::uint32_t bigEndian32(std::string_view bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
 bool isPngSignature(std::string_view start) { return start.substr(0, kSignature.size()) == kSignature; }
 
 std::string pngKind(const PngType& type)

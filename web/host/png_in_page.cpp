@@ -23,16 +23,9 @@ EM_JS(int, page_png_pixels, (const char* bytes, int length, void* rgba, int widt
 static_assert(sizeof(formats::Rgba) == 4 && std::is_trivially_copyable_v<formats::Rgba> &&
               offsetof(formats::Rgba, red) == 0 && offsetof(formats::Rgba, alpha) == 3);
 
-long bigEndian32(const std::string& b, std::size_t at)
-{
-    long value = 0;
-    for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(b[at + i]);
-    return value;
-}
-
 // What the chunks before the pixels say.
 struct Chunks {
-    long width = 0, height = 0;
+    std::int64_t width = 0, height = 0;  // as the file says: up to 2^32 - 1, past the page's long
     formats::PngType type;
     std::vector<formats::Rgba> table;  // PLTE, with tRNS's alphas
     std::string alphas;                // tRNS of a palette PNG
@@ -47,22 +40,23 @@ std::optional<std::string> readChunks(const std::string& bytes, Chunks& chunks)
     bool header = false;
     while (!chunks.ended) {
         if (bytes.size() < at + 12) return "fichier tronqué : " + std::to_string(bytes.size()) + " octets, sans bloc IEND";
-        const long length = bigEndian32(bytes, at);
+        const std::size_t length = formats::bigEndian32(bytes, at);
         const std::string type = bytes.substr(at + 4, 4);
-        if (length < 0 || static_cast<std::size_t>(length) > bytes.size() - at - 12)
+        if (length > bytes.size() - at - 12)
             return "fichier tronqué : " + std::to_string(bytes.size()) + " octets, le bloc " + type +
                    " s'arrête avant sa fin";
-        const std::string data = bytes.substr(at + 8, static_cast<std::size_t>(length));
+        const std::string data = bytes.substr(at + 8, length);
         if (!header && (type != "IHDR" || length != 13)) return "PNG illisible : pas de bloc IHDR en tête";
         if (type == "IHDR") {
             header = true;
-            chunks.width = bigEndian32(data, 0);
-            chunks.height = bigEndian32(data, 4);
+            chunks.width = formats::bigEndian32(data, 0);
+            chunks.height = formats::bigEndian32(data, 4);
             chunks.type.depth = static_cast<unsigned char>(data[8]);
             chunks.type.colourType = static_cast<unsigned char>(data[9]);
             chunks.type.interlaced = data[12] != 0;
         } else if (type == "PLTE") {
-            for (std::size_t i = 0; i + 2 < data.size(); i += 3)
+            // A palette has 256 entries at most: an index is one byte.
+            for (std::size_t i = 0; i + 2 < data.size() && chunks.table.size() < 256; i += 3)
                 chunks.table.push_back({static_cast<std::uint8_t>(data[i]), static_cast<std::uint8_t>(data[i + 1]),
                                         static_cast<std::uint8_t>(data[i + 2]), 255});
         } else if (type == "tRNS") {
@@ -71,7 +65,7 @@ std::optional<std::string> readChunks(const std::string& bytes, Chunks& chunks)
         } else if (type == "IEND") {
             chunks.ended = true;
         }
-        at += static_cast<std::size_t>(length) + 12;
+        at += length + 12;
     }
     for (std::size_t i = 0; i < chunks.table.size() && i < chunks.alphas.size(); ++i)
         chunks.table[i].alpha = static_cast<std::uint8_t>(chunks.alphas[i]);
@@ -115,8 +109,8 @@ PictureRead readPng(const ByteSource& file, const PictureLimits& limits)
     if ((read.refusal = sizeRefusal(chunks.width, chunks.height, limits))) return read;
 
     Picture& picture = read.picture;
-    picture.width = chunks.width;
-    picture.height = chunks.height;
+    picture.width = static_cast<long>(chunks.width);
+    picture.height = static_cast<long>(chunks.height);
     picture.colours.resize(static_cast<std::size_t>(chunks.width * chunks.height));
     if (chunks.width == 0 || chunks.height == 0 ||
         !page_png_pixels(bytes.data(), static_cast<int>(bytes.size()), picture.colours.data(),
