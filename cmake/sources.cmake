@@ -30,6 +30,7 @@ set(sprite12_program_sources
   control/choix.cpp
   control/demarrage.cpp
   control/run.cpp
+  control/unforeseen.cpp
   keyboard/clavier.cpp
   images/affiche_bmp.cpp
   images/affiche_spt.cpp

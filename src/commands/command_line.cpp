@@ -241,4 +241,21 @@ int Commands::runRender(const std::filesystem::path& base, std::ostream& errors)
     return render(options, base, errors);
 }
 
+std::optional<int> runCommandLine(const std::vector<std::string>& args, const std::filesystem::path& base,
+                                  std::ostream& out, std::ostream& errors)
+{
+    std::vector<const char*> argv{"sprite12"};
+    for (const auto& a : args) argv.push_back(a.c_str());
+    CLI::App app{"sprite12"};
+    app.set_help_flag();
+    Commands subcommands(app);
+    try {
+        app.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const CLI::ParseError& e) {
+        return badCommandLine(errors, frenchReason(e), subcommands.helpToSee());
+    }
+    if (!subcommands.chosen()) return std::nullopt;
+    return subcommands.run(base, out, errors);
+}
+
 }  // namespace commands

@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace commands {
 
@@ -25,6 +26,12 @@ inline constexpr int kLargestScale = 16;
 
 // What CLI11 found wrong, in French.
 std::string frenchReason(const CLI::ParseError& e);
+
+// The words after "sprite12" as a command line of one command and its
+// options, run from `base`: its exit status; nothing when they name no command.
+// For those who run a command without main(): the page, the tests, the fuzzers.
+std::optional<int> runCommandLine(const std::vector<std::string>& args, const std::filesystem::path& base,
+                                  std::ostream& out, std::ostream& errors);
 
 class Commands {
 public:

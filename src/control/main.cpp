@@ -15,6 +15,7 @@
 #include "commands/command_line.h"
 #include "commands/help_texts.h"
 #include "control/run.h"
+#include "control/unforeseen.h"
 #include "control/window_loader.h"
 #include "runtime/headless_host.h"
 #include "runtime/key_script.h"
@@ -127,13 +128,5 @@ int main(int argc, char** argv)
     // Past a file-size limit a write fails with EFBIG and is reported, instead
     // of the signal ending the program with a temporary file left behind.
     std::signal(SIGXFSZ, SIG_IGN);
-    // What no routine foresaw still ends with a French line, not an abort.
-    try {
-        return run(argc, argv);
-    } catch (const std::filesystem::filesystem_error& e) {
-        std::cerr << "sprite12 : " << e.path1().string() << " : " << rt::systemReason(e.code().value()) << '\n';
-    } catch (const std::bad_alloc&) {
-        std::cerr << "sprite12 : " << rt::systemReason(ENOMEM) << '\n';
-    }
-    return kServiceFailed;
+    return unforeseenInFrench([&] { return run(argc, argv); }, std::cerr);
 }

@@ -1,12 +1,9 @@
 // What the page calls: the program, a command, and the keys it is typed.
-#include <CLI/CLI.hpp>
-
 #include <emscripten.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -14,9 +11,9 @@
 
 #include "commands/command_line.h"
 #include "control/run.h"
+#include "control/unforeseen.h"
 #include "host/dom_keys.h"
 #include "host/web_host.h"
-#include "runtime/system_errors.h"
 
 namespace {
 
@@ -42,22 +39,6 @@ void stderrIsNoTerminal()
 // program writes unreadable, to the page too; a shell's usual mask instead.
 void usualUmask() { ::umask(022); }
 
-int command(std::vector<std::string> args, std::ostream& out, std::ostream& errors)
-{
-    std::vector<const char*> argv{"sprite12"};
-    for (const auto& a : args) argv.push_back(a.c_str());
-    CLI::App app{"sprite12"};
-    app.set_help_flag();
-    commands::Commands subcommands(app);
-    try {
-        app.parse(static_cast<int>(argv.size()), argv.data());
-    } catch (const CLI::ParseError& e) {
-        return commands::badCommandLine(errors, commands::frenchReason(e), subcommands.helpToSee());
-    }
-    if (!subcommands.chosen()) return commands::badCommandLine(errors, "aucune commande donnée", "sprite12 help");
-    return subcommands.run(std::filesystem::current_path(), out, errors);
-}
-
 }  // namespace
 
 extern "C" {
@@ -66,11 +47,15 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int sprite12_run()
 {
     usualUmask();
-    web::PageHost host;
-    rt::Machine machine(host, std::filesystem::current_path());
-    Programme programme(machine);
     std::ostringstream errors;
-    const int status = runProgram(programme, RunOutputs{}, errors);
+    const int status = unforeseenInFrench(
+        [&] {
+            web::PageHost host;
+            rt::Machine machine(host, std::filesystem::current_path());
+            Programme programme(machine);
+            return runProgram(programme, RunOutputs{}, errors);
+        },
+        errors);
     page_report("", errors.str().c_str());
     return status;
 }
@@ -84,15 +69,12 @@ EMSCRIPTEN_KEEPALIVE int sprite12_command(const char* args, int count)
     std::vector<std::string> list;
     for (int i = 0; i < count; ++i, args += list.back().size() + 1) list.emplace_back(args);
     std::ostringstream out, errors;
-    int status = kServiceFailed;
-    // What no routine foresaw still ends with a French line, as on the command line.
-    try {
-        status = command(std::move(list), out, errors);
-    } catch (const std::filesystem::filesystem_error& e) {
-        errors << "sprite12 : " << e.path1().string() << " : " << rt::systemReason(e.code().value()) << '\n';
-    } catch (const std::bad_alloc&) {
-        errors << "sprite12 : " << rt::systemReason(ENOMEM) << '\n';
-    }
+    const int status = unforeseenInFrench(
+        [&] {
+            const auto ran = commands::runCommandLine(list, std::filesystem::current_path(), out, errors);
+            return ran ? *ran : commands::badCommandLine(errors, "aucune commande donnée", "sprite12 help");
+        },
+        errors);
     page_report(out.str().c_str(), errors.str().c_str());
     return status;
 }
