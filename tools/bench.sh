@@ -10,12 +10,13 @@ jobs=$(nproc); [ "$jobs" -gt 4 ] && jobs=4
 # Quiet unless the build fails.
 mkdir -p build-release
 if ! { cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF &&
-       cmake --build build-release -j "$jobs" --target sprite12 bench_pictures; } >build-release/build.log 2>&1; then
+       cmake --build build-release -j "$jobs" --target sprite12 bench_pictures bench_writes; } >build-release/build.log 2>&1; then
   cat build-release/build.log >&2
   exit 1
 fi
 bin=$PWD/build-release/sprite12
 make=$PWD/build-release/tools/bench_pictures
+writes=$PWD/build-release/tools/bench_writes
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -30,18 +31,24 @@ now() { date +%s%N; }
 # The median of the numbers on standard input.
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# ratio ROUNDS FOLDER: convert --mask of the folder's files against cp of them.
+# The two sides measured against cp: FOLDER's bitmaps converted, and the
+# files that conversion writes written again by the same writer with nothing
+# to convert, what the safe writes cost by themselves.
+converting() { "$bin" convert --mask --out out "$1"/*.BMP; }
+writing() { "$writes" out "$1".files/*; }
+
+# ratio ROUNDS FOLDER SIDE: SIDE of the folder against cp of its bitmaps.
 ratio() {
-  local rounds=$1 folder=$2 i t0 t1 t2 t3
+  local rounds=$1 folder=$2 side=$3 i t0 t1 t2
   for ((i = 0; i < rounds; i++)); do
     rm -rf out copy && mkdir out copy
     if ((i % 2 == 0)); then
-      t0=$(now); "$bin" convert --mask --out out "$folder"/*.BMP; t1=$(now)
-      cp "$folder"/*.BMP copy/; t2=$(now); t3=$t2
+      t0=$(now); "$side" "$folder"; t1=$(now)
+      cp "$folder"/*.BMP copy/; t2=$(now)
       echo "$(( (t1 - t0) * 1000 / (t2 - t1) ))"
     else
       t0=$(now); cp "$folder"/*.BMP copy/; t1=$(now)
-      "$bin" convert --mask --out out "$folder"/*.BMP; t2=$(now)
+      "$side" "$folder"; t2=$(now)
       echo "$(( (t2 - t1) * 1000 / (t1 - t0) ))"
     fi
   done | median | awk '{ printf "%.2f", $1 / 1000 }'
@@ -61,8 +68,14 @@ micro() {
 }
 
 "$bin" convert --mask SPRITES/I0000.BMP
-echo "convert --mask de 100 BMP de 255x255 / cp des mêmes fichiers : $(ratio 11 big)"
-echo "convert --mask de 1000 BMP de 16x16 / cp des mêmes fichiers   : $(ratio 11 small)"
-echo "convert --mask d'un BMP de 16x16 / cp du même fichier         : $(ratio 51 one)"
+for folder in big small one; do
+  mkdir "$folder".files && "$bin" convert --mask --out "$folder".files "$folder"/*.BMP
+done
+echo "convert --mask de 100 BMP de 255x255 / cp des mêmes fichiers : $(ratio 11 big converting)"
+echo "  leurs .spt et .msk écrits seuls, sans conversion / ce cp    : $(ratio 11 big writing)"
+echo "convert --mask de 1000 BMP de 16x16 / cp des mêmes fichiers   : $(ratio 11 small converting)"
+echo "  leurs .spt et .msk écrits seuls, sans conversion / ce cp    : $(ratio 11 small writing)"
+echo "convert --mask d'un BMP de 16x16 / cp du même fichier         : $(ratio 51 one converting)"
+echo "  ses .spt et .msk écrits seuls, sans conversion / ce cp      : $(ratio 51 one writing)"
 echo "µs par dessin de l'afficheur, 255x255 (flèche droite)          : $(micro 11 '2I0000{Enter}' '{Right}' 200)"
 echo "µs par affichage d'un sprite 255x255 (choix 1, liste comprise) : $(micro 11 '1' 'I0000{Enter}x' 200)"
