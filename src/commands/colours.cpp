@@ -83,8 +83,13 @@ std::array<std::uint8_t, 256> clearIndices(const formats::Picture& picture, cons
 bool keepsToSixteen(const formats::Picture& picture, const std::array<std::uint8_t, 256>& clear)
 {
     if (!picture.indexed) return false;
-    if (!picture.alpha)
-        return std::all_of(picture.indices.begin(), picture.indices.end(), [](std::uint8_t i) { return i < kRegisters; });
+    if (!picture.alpha) {
+        // Every index is below 16 when none has a bit above the fourth: an OR
+        // over all of them, which the compiler can do 16 or 32 at a time.
+        std::uint8_t bits = 0;
+        for (const std::uint8_t index : picture.indices) bits |= index;
+        return bits < kRegisters;
+    }
     std::array<bool, 256> used{};
     for (const std::uint8_t index : picture.indices) used[index] = true;
     for (int index = kRegisters; index < 256; ++index)

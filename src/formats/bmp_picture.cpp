@@ -57,15 +57,18 @@ Picture bmpPicture(const Bmp& b)
         const int perByteShift = b.bits == 1 ? 3 : b.bits == 4 ? 1 : 0, valueMask = (1 << b.bits) - 1;
         const long last = (1L << perByteShift) - 1;
         std::uint8_t* out = p.indices.data();
+        // A local width: the bytes stored through `out` could be p's own, so
+        // p.width would be read again at every pixel.
+        const long width = p.width;
         for (long y = 0; y < p.height; ++y) {
             const unsigned char* bytes = row(y);
             if (b.bits == 4) {
                 // The common case, a byte at a time.
-                for (long x = 0; x + 1 < p.width; x += 2, ++bytes) *out++ = *bytes >> 4, *out++ = *bytes & 15;
-                if (p.width % 2) *out++ = *bytes >> 4;
+                for (long x = 0; x + 1 < width; x += 2, ++bytes) *out++ = *bytes >> 4, *out++ = *bytes & 15;
+                if (width % 2) *out++ = *bytes >> 4;
                 continue;
             }
-            for (long x = 0; x < p.width; ++x) {
+            for (long x = 0; x < width; ++x) {
                 const int shift = b.bits * static_cast<int>(last - (x & last));
                 *out++ = static_cast<std::uint8_t>(bytes[x >> perByteShift] >> shift & valueMask);
             }

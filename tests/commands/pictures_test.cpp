@@ -289,6 +289,27 @@ TEST_F(Pictures, ASheetGivesOneCompleteArrayAFrameInReadingOrder)
         << uneven.errors;
 }
 
+// A table of 17: a blue one step off the standard blue in 8 bits, the same in
+// six, then the standard colours from 15 down to 0, so that colour c lies at
+// entry 16 - c. The picture cannot keep its indices; each pixel takes the
+// standard register of its own colour, the lowest for the two blues.
+TEST_F(Pictures, IndicesPastTheSixteenthTakeTheRegisterOfTheirColour)
+{
+    if (!outside::haveNetpbm()) GTEST_SKIP() << "netpbm missing";
+    std::vector<outside::Rgb8> table{{0x00, 0x00, 0xA9}};
+    for (int c = 15; c >= 0; --c) table.push_back({vga(c).r, vga(c).g, vga(c).b});
+    std::vector<Rgba8> pixels;
+    for (int i = 0; i < 17 * 3; ++i) pixels.push_back({table[i % 17].r, table[i % 17].g, table[i % 17].b, 255});
+    ASSERT_NO_FATAL_FAILURE(
+        outside::writeWith("pnmtopng -palette={palette} {in} > {out}", at("DIXSEPT.PNG"), 17, 3, pixels, table));
+    const auto converted = run({"convert", at("DIXSEPT.PNG").string()});
+    ASSERT_EQ(converted.status, 0) << converted.errors;
+    const Bytes sprite = layout::readBytes(at("DIXSEPT.spt"));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 17; ++x)
+            ASSERT_EQ(layout::arrayPixel(sprite, x, y), x == 0 ? 1 : 16 - x) << x << "," << y;
+}
+
 TEST_F(Pictures, AColourThePaletteLacksIsRefusedUnlessNearestTakesIt)
 {
     if (!outside::haveImageMagick()) GTEST_SKIP() << "ImageMagick missing";
