@@ -26,10 +26,8 @@ bool knownInfoSize(long size)
     return size == kOs2InfoBytes || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
 }
 
-// "0 octet", "1 bit", "8 bits": French takes the plural from 2 on.
-std::string quantity(long n, const std::string& unit) { return std::to_string(n) + " " + unit + (n > 1 || n < -1 ? "s" : ""); }
-std::string bitsText(long n) { return quantity(n, "bit"); }
-std::string bytesText(long n) { return quantity(n, "octet"); }
+std::string bitsText(long n) { return counted(n, "bit"); }
+std::string bytesText(long n) { return counted(n, "octet"); }
 
 std::string sizeText(const Bmp& b) { return std::to_string(b.width) + "x" + std::to_string(b.rowCount()); }
 

@@ -30,7 +30,7 @@ private:
 
 std::string kindOf(const Bmp& b, bool alpha)
 {
-    return "BMP de " + std::to_string(b.bits) + (b.bits > 1 ? " bits" : " bit") + (alpha ? " avec alpha" : "");
+    return "BMP de " + counted(b.bits, "bit") + (alpha ? " avec alpha" : "");
 }
 
 }  // namespace

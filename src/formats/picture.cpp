@@ -10,6 +10,8 @@ Rgba Picture::at(long x, long y) const
     return index < table.size() ? table[index] : Rgba{0, 0, 0, 255};
 }
 
+std::string counted(long n, const std::string& unit) { return std::to_string(n) + " " + unit + (n > 1 || n < -1 ? "s" : ""); }
+
 std::optional<std::string> sizeRefusal(std::int64_t width, std::int64_t height, const PictureLimits& limits)
 {
     const bool counted = limits.pixels > 0;  // else width and height alone

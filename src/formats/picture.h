@@ -44,6 +44,10 @@ struct PictureLimits {
     long pixels = 0;  // width x height; 0 for no such limit
 };
 
+// `n` and its `unit`, the plural from 2 on, as French takes it: "0 octet",
+// "1 bit", "8 bits".
+std::string counted(long n, const std::string& unit);
+
 // Why a picture of `width` x `height` is too large for `limits`, or nothing.
 // Wide enough for any 32-bit size a header gives, where long has 32 bits too.
 std::optional<std::string> sizeRefusal(std::int64_t width, std::int64_t height, const PictureLimits& limits);

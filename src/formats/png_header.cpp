@@ -1,11 +1,13 @@
 #include "formats/png_header.h"
 
+#include "formats/picture.h"
+
 namespace formats {
 namespace {
 
 constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
 
-std::string bitsText(int depth) { return std::to_string(depth) + (depth > 1 ? " bits" : " bit"); }
+std::string bitsText(int depth) { return counted(depth, "bit"); }
 
 }  // namespace
 

@@ -24,8 +24,7 @@ void File1::open(const std::filesystem::path& host, const std::string& dosName)
     struct stat status {};
     std::string refusal;
     if (::fstat(fd, &status) != 0) refusal = systemReason(errno);
-    else if (S_ISDIR(status.st_mode)) refusal = systemReason(EISDIR);
-    else if (!S_ISREG(status.st_mode)) refusal = "ce n'est pas un fichier ordinaire (un tube ou un périphérique)";
+    else if (const auto notFile = notAFile(status.st_mode)) refusal = *notFile;
     std::FILE* f = refusal.empty() && ::fcntl(fd, F_SETFL, 0) == 0 ? ::fdopen(fd, "rb") : nullptr;
     if (!f) {
         if (refusal.empty()) refusal = systemReason(errno);

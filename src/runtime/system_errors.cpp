@@ -44,13 +44,18 @@ std::string reasonFor(int error, const std::filesystem::path& path)
     return std::filesystem::is_directory(folder, ignored) ? "fichier introuvable" : "répertoire introuvable";
 }
 
+std::optional<std::string> notAFile(mode_t mode)
+{
+    if (S_ISDIR(mode)) return systemReason(EISDIR);
+    if (!S_ISREG(mode)) return "ce n'est pas un fichier ordinaire (un tube ou un périphérique)";
+    return std::nullopt;
+}
+
 std::optional<std::string> notAReadableFile(const std::filesystem::path& path)
 {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) return reasonFor(errno, path);
-    if (S_ISDIR(status.st_mode)) return systemReason(EISDIR);
-    if (!S_ISREG(status.st_mode)) return "ce n'est pas un fichier ordinaire (un tube ou un périphérique)";
-    return std::nullopt;
+    return notAFile(status.st_mode);
 }
 
 }  // namespace rt
