@@ -37,8 +37,7 @@ public:
     // that the user can read it; the headless run just ends.
     virtual void showFailure(const Frame& frame) = 0;
 
-    // The window's title: the program's name, a dash and `utf8`. The headless
-    // run has no title.
+    // The window's title, `utf8` as it stands. The headless run has no title.
     virtual void title(std::string_view utf8) = 0;
 };
 

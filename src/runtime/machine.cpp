@@ -154,7 +154,7 @@ void Machine::interrupt10(const Regs& regs)
                                             static_cast<std::uint8_t>(low(regs.cx) & 63)});
 }
 
-void Machine::setTitle(std::string_view dos) { host_.title(cp850ToUtf8(dos)); }
+void Machine::setTitle(std::string_view dos) { host_.title("sprite12 - " + cp850ToUtf8(dos)); }
 
 void Machine::end() { throw ProgramEnd{0}; }
 

@@ -287,7 +287,7 @@ void WindowHost::showFailure(const Frame& frame)
 
 void WindowHost::title(std::string_view utf8)
 {
-    SDL_SetWindowTitle(window_, ("sprite12 - " + std::string(utf8)).c_str());
+    SDL_SetWindowTitle(window_, std::string(utf8).c_str());
 }
 
 void WindowHost::show(const Frame& frame)

@@ -72,7 +72,7 @@ void PageHost::showFailure(const rt::Frame& frame)
     typedKeys.clear();
 }
 
-void PageHost::title(std::string_view utf8) { page_title(("sprite12 - " + std::string(utf8)).c_str()); }
+void PageHost::title(std::string_view utf8) { page_title(std::string(utf8).c_str()); }
 
 void PageHost::show(const rt::Frame& frame)
 {
