@@ -20,6 +20,7 @@
 #include "runtime/headless_host.h"
 #include "runtime/key_script.h"
 #include "runtime/system_errors.h"
+#include "runtime/temporaries.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ int run(int argc, char** argv)
         }
     } else {
         std::string error, notice;
+        rt::leaveInterruptsToTheWindow();
         host = openWindow(scale.value_or(0), error, notice);
         if (!host) {
             std::cerr << "sprite12 : " << error << '\n';
@@ -128,5 +130,6 @@ int main(int argc, char** argv)
     // Past a file-size limit a write fails with EFBIG and is reported, instead
     // of the signal ending the program with a temporary file left behind.
     std::signal(SIGXFSZ, SIG_IGN);
+    rt::removeTemporariesOnSignals();
     return unforeseenInFrench([&] { return run(argc, argv); }, std::cerr);
 }
