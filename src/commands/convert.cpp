@@ -70,9 +70,7 @@ public:
             errors_ << "sprite12 convert : " << file.string() << " : " << picture.moved
                     << (picture.moved > 1 ? " pixels ont pris" : " pixel a pris")
                     << " la couleur la plus proche de la palette\n";
-        std::vector<std::string*> contents{&frames.sprite};
-        if (options_.mask) contents.push_back(&frames.mask);
-        return write(targets, contents, file);
+        return write(targets, frames, file);
     }
 
     // Every file written in place; one line for each picture whose files could not be. False when any failed.
@@ -105,13 +103,13 @@ private:
         return "écriture de " + failure.target.string() + " impossible : " + failure.reason + " (" + outcome + ")";
     }
 
-    // The files of one picture, written together or not at all.
+    // The files of one picture (its sprite, then its mask when there is one), written together or not at all.
     std::optional<std::string> write(const std::vector<std::pair<std::filesystem::path, std::string>>& targets,
-                                     const std::vector<std::string*>& contents, const std::filesystem::path& picture)
+                                     Frames& frames, const std::filesystem::path& picture)
     {
         std::vector<rt::WholeFiles::File> files;
         for (std::size_t i = 0; i < targets.size(); ++i) {
-            std::string& arrays = *contents[i];
+            std::string& arrays = i == 0 ? frames.sprite : frames.mask;
             if (options_.bsave) arrays.insert(0, bsaveHeader(static_cast<long>(arrays.size())));
             files.push_back({targets[i].first, arrays});
         }
