@@ -52,14 +52,10 @@ check() {
   [ "$(temporaries)" -eq 0 ] || fail "$what : fichiers temporaires restés : $(ls -A lot | grep '^\.sprite12-' | head -3)"
 }
 
-# ended PID: waits for PID (at most 60 s, then kills it); its status.
-# (bash's word on a job that a signal ended is left out).
-ended() {
-  local t
-  for t in $(seq 3000); do kill -0 "$1" 2>/dev/null || break; sleep 0.02; done
-  kill -0 "$1" 2>/dev/null && { fail "le processus $1 ne s'arrête pas"; kill -9 "$1"; }
-  wait "$1"
-} 2>/dev/null
+# ended PID: waits for PID; its status (bash's word on a job that a signal
+# ended is left out). A signal waits for the sync under way, which may be long
+# on a busy disk: ctest's timeout is the one bound.
+ended() { wait "$1"; } 2>/dev/null
 
 # start_held LIMIT: starts convert --mask of the lot then of the missing
 # names, under LIMIT open files ("" for none), and returns once the first

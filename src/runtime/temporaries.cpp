@@ -29,7 +29,8 @@ struct Registry {
     std::vector<std::string> names;  // "" for a free entry
     std::vector<std::size_t> free;
 };
-Registry registry;
+// Never destroyed: a signal may come while the program's statics are.
+Registry& registry = *new Registry;
 
 std::atomic<unsigned long> namesGiven{0};
 struct sigaction actionsBefore[std::size(kEndingSignals)];
@@ -44,14 +45,14 @@ void take(int who)
     }
 }
 
-extern "C" void removeAndEnd(int signal)
+extern "C" void removeAndEnd(int number)
 {
     take(kHandler);
     for (const std::string& name : registry.names)
         if (!name.empty()) ::unlink(name.c_str());
     // The signal, blocked while its handler runs, ends the run as soon as the handler returns.
-    ::signal(signal, SIG_DFL);
-    ::raise(signal);
+    ::signal(number, SIG_DFL);
+    ::raise(number);
 }
 
 sigset_t endingSignals()
