@@ -22,6 +22,7 @@ StandardOutput::~StandardOutput() { std::cout.rdbuf(previous_); }
 void StandardOutput::drain()
 {
     const char* next = pbase();
+    if (next < pptr()) wrote_ = true;
     while (next < pptr() && error_ == 0 && !closed_) {
         const ssize_t n = ::write(STDOUT_FILENO, next, static_cast<std::size_t>(pptr() - next));
         if (n < 0 && errno == EINTR) continue;
@@ -49,7 +50,8 @@ int StandardOutput::finish(int status, std::ostream& errors)
 {
     std::cout.flush();
     drain();
-    if (::close(STDOUT_FILENO) != 0 && error_ == 0) error_ = errno;
+    // Closed from the start (when /dev/null could not hold its place), it lost nothing unless written to.
+    if (::close(STDOUT_FILENO) != 0 && error_ == 0 && (errno != EBADF || wrote_)) error_ = errno;
     closed_ = true;
     if (error_ == 0) return status;
     return commands::outputLost(errors, status, error_ == EBADF ? "elle est fermée" : rt::systemReason(error_));

@@ -35,5 +35,5 @@ private:
     std::array<char, 8192> buffer_;
     std::streambuf* previous_;
     int error_ = 0;
-    bool closed_ = false;
+    bool wrote_ = false, closed_ = false;
 };
