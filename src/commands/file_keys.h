@@ -5,11 +5,11 @@
 
 #include <sys/types.h>
 
-#include <compare>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace commands {
@@ -21,7 +21,11 @@ struct FileKey {
     dev_t device = 0;
     ino_t inode = 0;
     std::string name;  // empty for a file that exists
-    auto operator<=>(const FileKey&) const = default;
+    bool operator==(const FileKey&) const = default;
+    bool operator<(const FileKey& other) const
+    {
+        return std::tie(device, inode, name) < std::tie(other.device, other.inode, other.name);
+    }
 };
 
 // The keys of the files one command reads and writes.
