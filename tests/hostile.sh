@@ -133,4 +133,12 @@ fi
 through=() run_bin=$bin
 chmod u+w fige
 
+# 9. Names that would become code in the QuickBASIC lines: --basic writes
+# the folders of a relative path too, --data and an absolute path the name alone.
+mkdir 'q"x' && cp SPRITES/BALLE.spt 'q"x/'
+row 1 "sprite12 info : q\\\"x/BALLE.spt : ce nom ne peut pas s'écrire dans le code QuickBASIC : il contient un guillemet (\\\")" -- info --basic 'q"x/BALLE.spt'
+row 0 "" -- info --data 'q"x/BALLE.spt'
+row 0 "" -- info --basic "$PWD/q\"x/BALLE.spt"
+rm -r 'q"x'
+
 if [ "$failures" -eq 0 ]; then echo "entrées hostiles : tout est bon"; else exit 1; fi
