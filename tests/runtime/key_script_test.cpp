@@ -160,11 +160,13 @@ TEST(HeadlessHost, KeysTypedAheadAreInTheBufferAtTheFirstLook)
 
 TEST(HeadlessHost, AKeyTypedAheadFollowsTheKeyBeforeIt)
 {
-    Scripted run("a{ahead}b");
+    Scripted run("a{ahead}b{ahead}bc");  // the two b, one run, both typed ahead
     EXPECT_EQ(run.machine.inkey(), "");
     EXPECT_EQ(run.machine.inkeyWaiting(), "a");
-    EXPECT_EQ(run.host.keysLeft(), 0u);
+    EXPECT_EQ(run.host.keysLeft(), 1u);
     EXPECT_EQ(run.machine.inkey(), "b");
+    EXPECT_EQ(run.machine.inkey(), "b");
+    EXPECT_EQ(run.machine.inkey(), "");
 }
 
 TEST(HeadlessHost, SleepRunsOnTheVirtualClockWithoutPressingAKey)
@@ -198,16 +200,6 @@ TEST(HeadlessHost, SleepZeroWaitsForAKeyThatStaysToBeRead)
     run.machine.sleep(0);
     EXPECT_EQ(run.machine.inkey(), "b");
     EXPECT_THROW(run.machine.sleep(0), rt::KeysExhausted);
-}
-
-TEST(HeadlessHost, AKeyTypedAheadTwiceIsTwiceInTheBuffer)
-{
-    Scripted run("a{ahead}b{ahead}bc");
-    EXPECT_EQ(run.machine.inkeyWaiting(), "a");
-    EXPECT_EQ(run.machine.inkey(), "b");
-    EXPECT_EQ(run.machine.inkey(), "b");
-    EXPECT_EQ(run.machine.inkey(), "");
-    EXPECT_EQ(run.host.keysLeft(), 1u);
 }
 
 TEST(HeadlessHost, InputTakesKeysTypedAheadAndPressesTheRest)
