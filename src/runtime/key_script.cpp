@@ -80,8 +80,12 @@ std::vector<ScriptKey> parseKeyScript(std::string_view utf8)
     std::vector<ScriptKey> keys;
     bool ahead = false;
     std::size_t aheadAt = 0;
-    std::size_t pos = 0, character = 0;
+    std::size_t pos = 0, character = 0, start = 0;
+    long presses = 0;
     auto add = [&](Key key, long times) {
+        presses += times;
+        if (presses > kMostScriptPresses)
+            throw ScriptError(start, "plus de " + std::to_string(kMostScriptPresses) + " touches en tout dans le script");
         const ScriptKey run{key.code, key.extended, ahead, static_cast<std::uint32_t>(times)};
         // A key right after the same key, typed ahead or not as it was, only
         // makes its run longer: the presses are the same, one after another
@@ -97,7 +101,7 @@ std::vector<ScriptKey> parseKeyScript(std::string_view utf8)
     };
     while (pos < utf8.size()) {
         ++character;
-        const std::size_t start = character;
+        start = character;
         if (utf8.compare(pos, 2, "{{") == 0 || utf8.compare(pos, 2, "}}") == 0) {
             add(ordinary(static_cast<unsigned char>(utf8[pos])), 1);
             pos += 2;

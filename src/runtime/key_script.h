@@ -30,6 +30,10 @@ static_assert(sizeof(ScriptKey) == 4);
 // needs, and a fraction of a second of a headless run.
 inline constexpr long kMostPresses = 100000;
 
+// The most presses of a whole script: some 25 seconds of a headless run, so
+// that no script keeps a run going for hours.
+inline constexpr long kMostScriptPresses = 10000000;
+
 // The longest script --keys-file reads, in bytes (4 Mio).
 inline constexpr std::size_t kMostScriptBytes = 4 * 1024 * 1024;
 

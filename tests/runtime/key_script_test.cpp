@@ -107,6 +107,17 @@ TEST(KeyScript, FaultsGiveTheirPosition)
     for (const auto& c : cases) EXPECT_EQ(faultPosition(c.script), c.position) << c.script;
 }
 
+// A whole script presses ten million keys at most: the brace that would pass
+// them is the fault.
+TEST(KeyScript, AWholeScriptHasABoundToo)
+{
+    std::string script;
+    for (int i = 0; i < 100; ++i) script += i % 2 ? "{Left*100000}" : "{Right*100000}";
+    EXPECT_EQ(rt::parseKeyScript(script).size(), 100u);
+    EXPECT_EQ(faultPosition(script + "x"), script.size() + 1);
+    EXPECT_EQ(faultPosition(script + "{Up*2}"), script.size() + 1);
+}
+
 // Like every other fault inside braces, an {ahead} with no key after it is
 // shown where it stands.
 TEST(KeyScript, AheadWithNothingAfterItIsAFaultAtTheAhead)
