@@ -127,8 +127,8 @@ int moveKeepingOlder(TemporaryFile& t)
     std::filesystem::path older;
     // A second link keeps a file under the target's name all along; on a file
     // system without links, the older file moves aside first.
-    const bool linked =
-        onFreshName(folder, older, [&](const std::filesystem::path& name) { return ::link(t.target.c_str(), name.c_str()) == 0; }) == 0;
+    const auto link = [&](const std::filesystem::path& name) { return ::link(t.target.c_str(), name.c_str()) == 0; };
+    const bool linked = onFreshName(folder, older, link) == 0;
     if (!linked) {
         struct stat status {};
         if (::lstat(t.target.c_str(), &status) != 0) {
@@ -281,7 +281,8 @@ std::optional<WholeFiles::Failure> WholeFiles::add(const std::vector<File>& file
     Unit unit;
     for (const auto& file : files) {
         std::error_code ignored;
-        const int error = std::filesystem::is_directory(file.target, ignored) ? EISDIR : write(file, unit.emplace_back());
+        const bool folder = std::filesystem::is_directory(file.target, ignored);
+        const int error = folder ? EISDIR : write(file, unit.emplace_back());
         if (error != 0) {
             TemporariesHeld held;
             for (auto& t : unit) discard(t);

@@ -208,13 +208,10 @@ TEST(Convert, APictureWhoseFilesCannotAllBeWrittenKeepsItsOlderOnes)
 {
     struct Case {
         const char* what;
-        bool olderSprite, olderMask;
-        const char* kept;
+        bool olderSprite, olderMask;  // no older mask: a folder where the mask goes
     };
-    for (const Case c : {Case{"a folder where the mask goes", true, false, "(l'ancien fichier %/GRAND.spt est resté intact)"},
-                         Case{"a folder where the mask goes, nothing older", false, false,
-                              "(rien n'a été écrit pour cette image)"},
-                         Case{"both too large for the file-size limit", true, true, "(l'ancienne paire est restée intacte)"}}) {
+    for (const Case c : {Case{"a folder where the mask goes", true, false}, Case{"nothing older", false, false},
+                         Case{"both too large for the file-size limit", true, true}}) {
         SCOPED_TRACE(c.what);
         harness::TempDir dir;
         const auto at = [&](const char* name) { return dir.path() / name; };
@@ -237,10 +234,11 @@ TEST(Convert, APictureWhoseFilesCannotAllBeWrittenKeepsItsOlderOnes)
         ::signal(SIGXFSZ, xfsz);
 
         EXPECT_EQ(result.status, 1);
-        std::string kept = c.kept;
-        if (const auto folder = kept.find('%'); folder != std::string::npos) kept.replace(folder, 1, dir.path().string());
-        EXPECT_NE(result.errors.find(at("GRAND.BMP").string() + " : écriture de " + at(c.olderMask ? "GRAND.spt" : "GRAND.msk").string() +
-                                     " impossible : "),
+        const std::string failed = at(c.olderMask ? "GRAND.spt" : "GRAND.msk").string();
+        const std::string kept = c.olderMask     ? "(l'ancienne paire est restée intacte)"
+                                 : c.olderSprite ? "(l'ancien fichier " + at("GRAND.spt").string() + " est resté intact)"
+                                                 : "(rien n'a été écrit pour cette image)";
+        EXPECT_NE(result.errors.find(at("GRAND.BMP").string() + " : écriture de " + failed + " impossible : "),
                   std::string::npos)
             << result.errors;
         EXPECT_TRUE(result.errors.ends_with(kept + "\n")) << result.errors;

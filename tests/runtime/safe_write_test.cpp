@@ -100,7 +100,8 @@ TEST(WholeFiles, APairReplacesItsOlderFilesWholeOrNotAtAll)
         bool atCommit;        // a folder takes its name after the writing, else the file is too large
     };
     for (const Case c : {Case{"the sprite, too large", "A.spt", false}, Case{"the mask, too large", "A.msk", false},
-                         Case{"the sprite, at the commit", "A.spt", true}, Case{"the mask, at the commit", "A.msk", true}}) {
+                         Case{"the sprite, at the commit", "A.spt", true},
+                         Case{"the mask, at the commit", "A.msk", true}}) {
         SCOPED_TRACE(c.what);
         TempFolder dir;
         const std::string olderSprite(700, 's'), olderMask(900, 'm');
