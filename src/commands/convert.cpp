@@ -5,6 +5,7 @@
 
 #include "commands/bsave.h"
 #include "commands/file_names.h"
+#include "commands/frames.h"
 #include "commands/reading.h"
 #include "runtime/failure.h"
 #include "runtime/image_array.h"
@@ -60,7 +61,8 @@ public:
                 return target.string() + " vient déjà d'être écrit pour " + earlier->second.string();
         }
 
-        const formats::PictureRead read = loadPicture(file);
+        // Refused from its header when the grid (or the screen) cannot take it.
+        const formats::PictureRead read = loadPicture(file, sheetLimits(options_.grid));
         if (read.refusal) return read.refusal;
         Picture16 picture;
         if (auto refusal = toSixteenColours(read.picture, reference_, options_.colours, picture)) return refusal;
