@@ -6,17 +6,16 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "../common/french_text.h"
 #include "../common/png_writer.h"
 #include "../common/temp_folder.h"
 #include "formats/png.h"
@@ -361,28 +360,6 @@ std::string withCrcsMended(std::string png)
     return png;
 }
 
-// The words of libpng's and zlib's messages that French does not share.
-bool speaksEnglish(const std::string& text)
-{
-    static const std::set<std::string> kEnglish = {
-        "error", "invalid", "data", "not", "enough", "missing", "bad", "chunk", "file", "too", "much", "many",
-        "incorrect", "header", "check", "unknown", "method", "depth", "color", "out", "of", "place", "unhandled",
-        "critical", "filter", "value", "corrupted", "length", "lengths", "extra", "compressed", "adaptive", "before",
-        "after", "mismatch", "memory", "insufficient", "distance", "far", "back", "block", "stored", "code", "set",
-        "dictionary", "stream", "width", "height", "zero", "bit", "combination", "interlace", "duplicate", "unexpected",
-        "end", "found", "range", "unsigned", "integer", "is", "in", "the", "for", "read"};
-    std::string word;
-    for (const char c : text + " ") {
-        if (std::isalpha(static_cast<unsigned char>(c))) {
-            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            continue;
-        }
-        if (kEnglish.count(word)) return true;
-        word.clear();
-    }
-    return false;
-}
-
 // A 4x3 picture of 8-bit RGB, every row filtered by `filter`: a file no
 // fault of which libpng misses.
 std::string rgbRows(int filter, std::uint32_t rows = 3)
@@ -468,7 +445,7 @@ TEST(PngRead, ADamagedFileIsRefusedInFrenchAndNothingPrinted)
         const auto r = read(d.file);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(r.refusal.value_or("lu"), "PNG illisible : " + d.refusal);
-        EXPECT_FALSE(speaksEnglish(r.refusal.value_or(""))) << *r.refusal;
+        EXPECT_FALSE(french::speaksEnglish(r.refusal.value_or(""))) << *r.refusal;
         EXPECT_EQ(r.picture.width, 0);
     }
 }
@@ -487,7 +464,7 @@ TEST(PngRead, AnyOtherDamageIsRefusedInFrench)
         const auto r = read(withCrcsMended(damaged));
         if (!r.refusal) continue;
         EXPECT_TRUE(r.refusal->starts_with("PNG illisible")) << *r.refusal;
-        EXPECT_FALSE(speaksEnglish(*r.refusal)) << *r.refusal;
+        EXPECT_FALSE(french::speaksEnglish(*r.refusal)) << *r.refusal;
     }
 }
 
