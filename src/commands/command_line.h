@@ -24,9 +24,6 @@ std::optional<int> boundedNumber(const std::string& option, const std::string& t
 // The window's and render's zoom: 1 to 16.
 inline constexpr int kLargestScale = 16;
 
-// What CLI11 found wrong, in French.
-std::string frenchReason(const CLI::ParseError& e);
-
 // The words after "sprite12" as a command line of one command and its
 // options, run from `base`: its exit status; nothing when they name no command.
 // For those who run a command without main(): the page, the tests, the fuzzers.
@@ -44,6 +41,8 @@ public:
     bool chosen() const;
     // The help to point to after a parse error: the command's when one was named.
     std::string helpToSee() const;
+    // What CLI11 found wrong with the command line, in French.
+    std::string frenchReason(const CLI::ParseError& e) const;
     // Runs the command named, from the folder `base`: its exit status.
     int run(const std::filesystem::path& base, std::ostream& out, std::ostream& errors);
 
@@ -51,6 +50,8 @@ private:
     struct Values;
     int runConvert(const std::filesystem::path& base, std::ostream& errors);
     int runRender(const std::filesystem::path& base, std::ostream& errors);
+    // "convert, render, info, help": every command, in the order they were added.
+    std::string commandNames() const;
 
     CLI::App& app_;
     CLI::App *convert_, *render_, *info_, *help_;

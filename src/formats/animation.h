@@ -1,0 +1,44 @@
+// A picture with frames, as an animation editor or an animated GIF holds it:
+// every frame composited on the canvas as the editor shows it, each with its
+// duration, and the tags that name runs of frames ("walk", "jump").
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formats/picture.h"
+
+namespace formats {
+
+struct Tag {
+    enum class Direction { forward, reverse, pingPong, pingPongReverse };
+    std::string name;  // UTF-8, as the file gives it
+    int first = 0, last = 0;  // frames, from 0, both included
+    Direction direction = Direction::forward;
+    int repeat = 0;  // 0: for ever
+};
+
+// Which layers make the frames: all the visible ones when both lists are
+// empty; with `only`, the named layers or groups alone (a group brings its
+// children); `hidden` leaves the named ones out. Names are matched whole.
+struct LayerChoice {
+    std::vector<std::string> only, hidden;
+};
+
+struct Animation {
+    long width = 0, height = 0;    // the canvas, every frame's size
+    std::vector<Picture> frames;   // each width x height, in frame order
+    std::vector<int> durationsMs;  // one for each frame
+    std::vector<Tag> tags;
+    std::vector<std::string> layers;  // the layer names, for messages and info
+    std::string kind;                 // what the file is, for info
+};
+
+struct AnimationRead {
+    Animation animation;
+    // Why the file cannot be read, in French (UTF-8); nothing when it can.
+    std::optional<std::string> refusal;
+};
+
+}  // namespace formats
