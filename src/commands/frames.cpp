@@ -22,7 +22,8 @@ std::optional<std::string> screenRefusal(const std::string& what, long width, lo
     return std::nullopt;
 }
 
-// What a frame of `width` x `height` breaks of the screen's and the array's limits.
+}  // namespace
+
 std::optional<std::string> frameRefusal(const std::string& what, long width, long height)
 {
     if (auto refusal = screenRefusal(what, width, height)) return refusal;
@@ -31,8 +32,6 @@ std::optional<std::string> frameRefusal(const std::string& what, long width, lon
         return std::to_string(bytes) + " octets d'image : au plus 32767 (255x255 par exemple)";
     return std::nullopt;
 }
-
-}  // namespace
 
 std::optional<std::string> sheetRefusal(long width, long height, const std::optional<Grid>& grid)
 {

@@ -29,6 +29,10 @@ struct Frames {
 std::optional<std::string> captureFrames(Headless& h, const Picture16& picture, const std::optional<Grid>& grid,
                                          bool masks, Frames& out);
 
+// What a frame of `width` x `height` breaks of the screen's and the array's
+// limits, said of `what` ("image", "case"); nothing when it fits.
+std::optional<std::string> frameRefusal(const std::string& what, long width, long height);
+
 // Why a picture of `width` x `height` cut by `grid` gives no frames (it is not
 // a whole number of frames, or a frame breaks the screen's or the array's
 // limits; without a grid the picture is the one frame), or nothing.
