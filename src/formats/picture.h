@@ -56,9 +56,10 @@ struct PictureLimits {
 // "1 bit", "8 bits".
 std::string counted(long n, const std::string& unit);
 
-// Why a picture of `width` x `height` is too large for `limits` or refused by
-// their rule, or nothing. Wide enough for any 32-bit size a header gives,
-// where long has 32 bits too. A width or height of 0 is left to the reader.
+// Why a picture of `width` x `height` is refused by the rule of `limits`
+// (asked first: it says more) or too large for them, or nothing. Wide enough
+// for any 32-bit size a header gives, where long has 32 bits too. A width or
+// height of 0 is left to the reader.
 std::optional<std::string> sizeRefusal(std::int64_t width, std::int64_t height, const PictureLimits& limits);
 
 struct PictureRead {

@@ -80,7 +80,8 @@ void readBytes(png_structp png, png_bytep data, std::size_t length)
     png_longjmp(png, 1);
 }
 
-// What libpng warns of, it reads past; nothing is printed for the user.
+// What libpng warns of, it reads past and nothing is printed for the user;
+// the first word on IHDR is kept for the error that may follow it.
 void keepWarning(png_structp png, png_const_charp message)
 {
     Reading& reading = *static_cast<Reading*>(png_get_error_ptr(png));
