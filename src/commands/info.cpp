@@ -7,6 +7,7 @@
 #include "commands/basic_name.h"
 #include "commands/bsave.h"
 #include "commands/data_lines.h"
+#include "commands/file_keys.h"
 #include "commands/file_names.h"
 #include "commands/picture_report.h"
 #include "commands/reading.h"
@@ -115,7 +116,10 @@ private:
     {
         SpritePair pair;
         if (auto refusal = pairOf(p_, file, pair)) return refusal;
-        if (paired_.insert(sameFileKey(pair.sprite)).second) pairs_.push_back(pair);
+        std::string reason;
+        const auto key = keys_.read(pair.sprite, reason);
+        if (!key) return reason;
+        if (paired_.insert(*key).second) pairs_.push_back(pair);
         return std::nullopt;
     }
 
@@ -124,7 +128,8 @@ private:
     const ColourOptions& colours_;
     std::vector<PictureColours> pictures_;
     std::vector<SpritePair> pairs_;
-    std::set<std::string> paired_;
+    FileKeys keys_;
+    std::set<FileKey> paired_;
 };
 
 std::optional<std::string> dataOf(Programme& p, const std::filesystem::path& file, std::ostream& out)
