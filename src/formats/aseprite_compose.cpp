@@ -257,6 +257,7 @@ void Compositor::drawImage(const Cel& cel, const CelContent& content, const std:
     const Pixels pixels{file_.depth, file_.palettes[static_cast<std::size_t>(frame.palette)],
                         l.has(layerFlag::background) ? -1 : file_.transparentIndex};
     const Span xs = clipped(cel.x, content.width, canvas.width), ys = clipped(cel.y, content.height, canvas.height);
+    if (xs.length() == 0 || ys.length() == 0) return;
     budget_.spend(static_cast<std::int64_t>(xs.length()) * ys.length());
     const int opacity = mul(cel.opacity, opacityOf(cel.layer));
     const std::size_t step = static_cast<std::size_t>(bytesPerPixel(file_.depth));

@@ -493,7 +493,23 @@ const Tileset* File::tileset(std::uint32_t id) const
     return found == tilesets.end() ? nullptr : &*found;
 }
 
-std::string quoted(const std::string& name) { return "« " + name + " »"; }
+std::string quoted(const std::string& name)
+{
+    // The name as the file gives it, but for what would garble a message or
+    // the terminal it is written to: control characters and bytes that are
+    // no UTF-8.
+    std::string shown = "« ";
+    for (std::size_t i = 0; i < name.size();) {
+        const auto lead = static_cast<unsigned char>(name[i]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        bool whole = length > 0 && i + length <= name.size() && (length > 1 || (lead >= 0x20 && lead != 0x7F)) &&
+                     (length != 2 || lead > 0xC2 || (lead == 0xC2 && static_cast<unsigned char>(name[i + 1]) >= 0xA0));
+        for (std::size_t k = 1; whole && k < length; ++k) whole = (static_cast<unsigned char>(name[i + k]) >> 6) == 2;
+        shown += whole ? name.substr(i, length) : "?";
+        i += whole ? length : 1;
+    }
+    return shown + " »";
+}
 
 File parseAseprite(const ByteSource& source, const PictureLimits& limits, Budget& budget)
 {

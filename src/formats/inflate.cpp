@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "formats/picture.h"
 
 namespace formats {
 namespace {
@@ -58,12 +57,9 @@ int inflateInto(Stream& z, std::string_view& input, unsigned char* out, std::siz
 
 Inflated inflateExactly(std::string_view compressed, std::size_t size)
 {
-    Inflated result;
     Stream z;
-    if (!z.ready()) {
-        result.refusal = "mémoire insuffisante pour décompresser";
-        return result;
-    }
+    if (!z.ready()) return inflateRefused(InflateFault::memory, 0, size);
+    Inflated result;
     result.bytes.resize(size);
     auto* out = reinterpret_cast<unsigned char*>(result.bytes.data());
     std::size_t made = 0;
@@ -73,23 +69,17 @@ Inflated inflateExactly(std::string_view compressed, std::size_t size)
         unsigned char past = 0;
         std::size_t more = 0;
         status = inflateInto(z, compressed, &past, 1, more);
-        if (more > 0) {
-            result.refusal = "données compressées plus longues que les " + counted(static_cast<long>(size), "octet") +
-                             " attendus";
-            return result;
-        }
+        if (more > 0) return inflateRefused(InflateFault::longer, made, size);
     }
     if (status == Z_STREAM_END && made == size) return result;
-    if (status == Z_DATA_ERROR || status == Z_NEED_DICT || status == Z_STREAM_ERROR)
-        result.refusal = "données compressées corrompues (zlib)";
-    else if (status == Z_MEM_ERROR)
-        result.refusal = "mémoire insuffisante pour décompresser";
-    else if (status == Z_STREAM_END)
-        result.refusal = "données compressées trop courtes : " + counted(static_cast<long>(made), "octet") + " sur " +
-                         std::to_string(size) + " attendus";
-    else
-        result.refusal = "données compressées tronquées";
-    return result;
+    switch (status) {
+    case Z_DATA_ERROR:
+    case Z_NEED_DICT:
+    case Z_STREAM_ERROR: return inflateRefused(InflateFault::corrupt, made, size);
+    case Z_MEM_ERROR: return inflateRefused(InflateFault::memory, made, size);
+    case Z_STREAM_END: return inflateRefused(InflateFault::shorter, made, size);
+    default: return inflateRefused(InflateFault::cut, made, size);
+    }
 }
 
 }  // namespace formats

@@ -145,6 +145,17 @@ TEST(Aseprite, AnUnknownLayerNameIsRefusedWithTheLayersListed)
     }
 }
 
+TEST(Aseprite, NamesInMessagesKeepNoControlCharacterNorBrokenUtf8)
+{
+    Sprite s = layered();
+    s.layers[0].name = "\x1b[2J\xc3\xa9t\xc3\x85\xff\xc2\x85\xe2\x82\xac";
+    const formats::AnimationRead r = read(asefile::write(s), {{}, {"Tête"}});
+    ASSERT_TRUE(r.refusal);
+    EXPECT_NE(r.refusal->find("« ?[2JétÅ???€ »"), std::string::npos) << *r.refusal;
+    // The name itself is the file's.
+    EXPECT_EQ(readWell(s).layers[0], s.layers[0].name);
+}
+
 TEST(Aseprite, ReferenceLayersAreNotDrawn)
 {
     Sprite s = layered();

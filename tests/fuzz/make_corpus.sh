@@ -3,7 +3,8 @@
 # tools/make_samples writes (those committed in SPRITES/), an odd-sized
 # bitmap from tools/bench_pictures, what convert makes of them, and, where
 # ImageMagick and netpbm are installed, the samples at other depths and in
-# other headers; the key scripts, paths and argument lists are written here.
+# other headers; the Aseprite reader's test fixtures (aseprite_seeds); the
+# key scripts, paths and argument lists are written here.
 # Each harness's comment says how it reads its input. Seeds are rewritten on
 # every run; what the fuzzer added stays.
 # $1: the fuzz build folder (tools/fuzz.sh's build-fuzz); $2: the corpus folder.
@@ -37,7 +38,8 @@ if command -v bmptopnm >/dev/null && command -v ppmtobmp >/dev/null; then
 fi
 find files -type f -empty -delete
 
-mkdir -p "$corpus"/{key_script,dos_paths,pictures,program,arguments}
+mkdir -p "$corpus"/{key_script,dos_paths,pictures,program,arguments,aseprite}
+"$build/tests/fuzz/aseprite_seeds" "$corpus/aseprite"
 for f in files/*.* files/bsave/*; do
   seed=${f#files/}
   seed=${seed//\//-}
