@@ -75,7 +75,7 @@ void pictures(const ase::File& f, std::vector<ase::Composited>& frames, Animatio
     }
     indexed = indexed && !(empty && transparentDrawn);
     a.kind = "Aseprite " + depthName(f) + ", " + (indexed ? "images indexées dans sa palette" : "images en couleurs RGBA");
-    if (f.depth == ase::Depth::indexed && !indexed) a.kind += " (couleurs mêlées par les opacités)";
+    if (f.depth == ase::Depth::indexed && !indexed) a.kind += " (des pixels ne sont pas une entrée de la palette)";
     for (std::size_t i = 0; i < frames.size(); ++i) {
         Picture p;
         p.width = f.width;
@@ -87,7 +87,8 @@ void pictures(const ase::File& f, std::vector<ase::Composited>& frames, Animatio
             p.table = f.palettes[static_cast<std::size_t>(f.frames[i].palette)];
             if (empty) {
                 const auto t = static_cast<std::size_t>(f.transparentIndex);
-                if (p.table.size() <= t) p.table.resize(t + 1, Rgba{0, 0, 0, 0});
+                // Entries past the palette are opaque black, as they were drawn.
+                if (p.table.size() <= t) p.table.resize(t + 1, Rgba{0, 0, 0, 255});
                 p.table[t].alpha = 0;
             }
             p.indices.reserve(frames[i].indices.size());

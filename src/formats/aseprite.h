@@ -18,10 +18,11 @@
 // nothing of what is drawn and are skipped.
 //
 // The frames are indexed pictures, their indices the sprite's palette and
-// their table that palette (its transparent index made transparent where a
-// frame leaves pixels empty), when the sprite is indexed and every pixel of
-// every frame is one entry drawn whole; else colours with their alpha, empty
-// pixels transparent black. The animation's kind says which.
+// their table that palette in force in the frame, when the sprite is indexed
+// and every pixel of every frame is one entry drawn whole: empty pixels take
+// the transparent index, whose entry is then made transparent (so no frame
+// may draw that index as well). Else they are colours with their alpha,
+// empty pixels transparent black. The animation's kind says which.
 #pragma once
 
 #include <string_view>

@@ -132,7 +132,6 @@ void Parser::header()
     file.height = little(head, 10, 2);
     file.flags = little(head, 14, 4);
     file.transparentIndex = static_cast<int>(little(head, 28, 1));
-    file.colourCount = static_cast<int>(little(head, 32, 2));
     if (depth != 8 && depth != 16 && depth != 32)
         refuse("profondeur de " + counted(depth, "bit") + " inconnue (8, 16 ou 32 bits)");
     file.depth = static_cast<Depth>(depth);

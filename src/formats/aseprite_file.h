@@ -105,7 +105,6 @@ struct File {
     Depth depth = Depth::rgba;
     std::uint32_t flags = 0;
     int transparentIndex = 0;
-    int colourCount = 0;
     std::vector<Layer> layers;
     std::vector<Frame> frames;
     std::vector<std::vector<Rgba>> palettes;

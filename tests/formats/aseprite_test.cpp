@@ -266,6 +266,18 @@ TEST(Aseprite, EmptyPixelsOfAnIndexedFrameTakeTheTransparentIndex)
     EXPECT_TRUE(p.alpha);
 }
 
+TEST(Aseprite, ATransparentIndexPastThePaletteLeavesTheEntriesBetweenOpaqueBlack)
+{
+    Sprite s = indexedHoles();
+    s.transparentIndex = 9;
+    s.frames[0].cels[0].image.bytes = {9, 7, 2};
+    const formats::Picture p = readWell(s).frames[0];
+    ASSERT_TRUE(p.indexed);
+    EXPECT_EQ(p.indices, (std::vector<std::uint8_t>{9, 7, 2}));
+    ASSERT_EQ(p.table.size(), 10u);
+    EXPECT_EQ(shown(p), (std::vector<Rgba>{{0, 0, 0, 0}, {0, 0, 0, 255}, rgba(kGreen)}));
+}
+
 TEST(Aseprite, IndexedSpritesWhoseColoursMixGiveColours)
 {
     struct Case {
