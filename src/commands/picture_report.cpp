@@ -65,7 +65,7 @@ void describeColours(const formats::Picture& picture, const Picture16& sixteen, 
                      Report& report)
 {
     report.line("transparence", picture.alpha ? "l'alpha : transparent en dessous de 128" : "la couleur 0");
-    std::string registers = sixteen.byColour ? "couleur par couleur, dans la palette de " + palette.name()
+    std::string registers = sixteen.byColour ? "couleur par couleur, dans " + palette.described()
                                              : "les indices de l'image (de 0 à 15) et sa table";
     if (sixteen.moved > 0)
         registers += ", " + plural(sixteen.moved, "pixel") + " à la couleur la plus proche";
