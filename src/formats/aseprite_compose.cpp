@@ -1,6 +1,7 @@
 #include "formats/aseprite_compose.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "formats/inflate.h"
