@@ -17,6 +17,17 @@ namespace {
 
 using fixtures::command;
 
+// Each of `parts` in `text`, one after the other.
+void expectInOrder(const std::string& text, const std::vector<std::string>& parts)
+{
+    std::size_t from = 0;
+    for (const auto& part : parts) {
+        const auto found = text.find(part, from);
+        ASSERT_NE(found, std::string::npos) << part << "\n" << text;
+        from = found + part.size();
+    }
+}
+
 // The keys info gives, pressed in the viewer, make the picture straight: the
 // sprite then holds the bitmap's own pixels.
 TEST(Info, GivesTheStraightWidthTheViewerReallyNeeds)
@@ -125,12 +136,7 @@ TEST(Info, BasicGivesTheArraysTheLoadsAndTheTwoPutsInOrder)
         "        PUT (x, y), sprite(debut), OR\n",
         "END SUB\n",
     };
-    std::size_t from = 0;
-    for (const auto& line : inOrder) {
-        const auto found = basic.find(line, from);
-        ASSERT_NE(found, std::string::npos) << line << "\n" << basic;
-        from = found + line.size();
-    }
+    ASSERT_NO_FATAL_FAILURE(expectInOrder(basic, inOrder));
     EXPECT_EQ(basic.find("DIM BalleSpr", basic.find("DIM BalleSpr") + 1), std::string::npos) << "the pair once";
     EXPECT_TRUE(std::all_of(basic.begin(), basic.end(), [](char c) { return c > 0; })) << "ASCII for a DOS editor";
     EXPECT_EQ(quickbasic::listingFaults(basic), std::vector<std::string>{}) << basic;
@@ -328,12 +334,7 @@ TEST(Info, BasicDrawsASpriteWithoutMaskWithPsetAndEveryPairThroughAfficheSprite)
         "AfficheSprite x%, y%, BalleSpr(), BalleMsk(), 0\n",
         "SUB AfficheSprite (",
     };
-    std::size_t from = 0;
-    for (const auto& line : inOrder) {
-        const auto found = basic.find(line, from);
-        ASSERT_NE(found, std::string::npos) << line << "\n" << basic;
-        from = found + line.size();
-    }
+    ASSERT_NO_FATAL_FAILURE(expectInOrder(basic, inOrder));
     EXPECT_EQ(basic.find("SeulMsk"), std::string::npos) << "no array for a mask that is not there";
     EXPECT_EQ(basic.find("PlancheMsk"), std::string::npos);
     EXPECT_EQ(std::count(basic.begin(), basic.end(), '\n') - std::count(basic.begin(), basic.end(), '\r'),
