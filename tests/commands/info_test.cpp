@@ -245,23 +245,21 @@ TEST(Info, TheListingCheckFindsWhatQuickBasicRefuses)
                                                   }));
 }
 
-// The names that DIM lines and labels give, in order.
-std::vector<std::string> dimmed(const std::string& listing)
+// The first group of each match of `pattern` in `listing`, in order.
+std::vector<std::string> matches(const std::string& listing, const char* pattern)
 {
     std::vector<std::string> found;
-    const std::regex dim(R"((?:^|\n)DIM ([A-Za-z0-9]+)\()");
-    for (auto m = std::sregex_iterator(listing.begin(), listing.end(), dim); m != std::sregex_iterator(); ++m)
+    const std::regex expression(pattern);
+    for (auto m = std::sregex_iterator(listing.begin(), listing.end(), expression); m != std::sregex_iterator(); ++m)
         found.push_back((*m)[1]);
     return found;
 }
 
+// The names that DIM lines and labels give, in order.
+std::vector<std::string> dimmed(const std::string& listing) { return matches(listing, R"((?:^|\n)DIM ([A-Za-z0-9]+)\()"); }
 std::vector<std::string> labels(const std::string& listing)
 {
-    std::vector<std::string> found;
-    const std::regex label(R"((?:^|\n)([A-Za-z][A-Za-z0-9]*):\n)");
-    for (auto m = std::sregex_iterator(listing.begin(), listing.end(), label); m != std::sregex_iterator(); ++m)
-        found.push_back((*m)[1]);
-    return found;
+    return matches(listing, R"((?:^|\n)([A-Za-z][A-Za-z0-9]*):\n)");
 }
 
 // QuickBASIC takes 40 characters in a name and no two names that differ only
