@@ -36,6 +36,7 @@ dictionary() {
     key_script) echo tests/fuzz/keys.dict ;;
     arguments) echo tests/fuzz/arguments.dict ;;
     pictures | program | *_reader) echo tests/fuzz/pictures.dict ;;
+    aseprite) echo tests/fuzz/aseprite.dict ;;
   esac
 }
 
