@@ -206,6 +206,17 @@ int syncToDisk(const std::vector<Unit>& units)
 
 void writeWholeFile(const std::filesystem::path& target, const std::string& bytes)
 {
+    // A device or a pipe (/dev/stdout, /dev/full, a named pipe) takes the
+    // bytes as they come: it holds no older file to keep, and a rename would
+    // put a plain file in its place (in /dev itself, for root).
+    struct stat status {};
+    if (::stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+        const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        int failure = fd < 0 ? errno : writeAll(fd, bytes);
+        if (fd >= 0 && ::close(fd) != 0 && failure == 0) failure = errno;
+        if (failure != 0) throw WriteFailure(reason(failure));
+        return;
+    }
     WholeFiles file;
     auto failure = file.add({{target, bytes}});
     if (!failure)
@@ -280,13 +291,16 @@ std::optional<WholeFiles::Failure> WholeFiles::add(const std::vector<File>& file
 {
     Unit unit;
     for (const auto& file : files) {
-        std::error_code ignored;
-        const bool folder = std::filesystem::is_directory(file.target, ignored);
-        const int error = folder ? EISDIR : write(file, unit.emplace_back());
-        if (error != 0) {
+        // A link in the target's place is replaced; a folder, a device or a
+        // pipe is not: its entry would give way to a plain file.
+        struct stat entry {};
+        const bool there = ::lstat(file.target.c_str(), &entry) == 0 && !S_ISLNK(entry.st_mode);
+        std::optional<std::string> refusal = there ? notAFile(entry.st_mode) : std::nullopt;
+        const int error = refusal ? 0 : write(file, unit.emplace_back());
+        if (refusal || error != 0) {
             TemporariesHeld held;
             for (auto& t : unit) discard(t);
-            return Failure{file.target, reason(error), targetsOf(files), {}};
+            return Failure{file.target, refusal ? *refusal : reason(error), targetsOf(files), {}};
         }
     }
     if (!unit.empty()) units_.push_back(std::move(unit));
