@@ -92,6 +92,10 @@ public:
         if (auto refusal = toSixteenColours(read.picture, reference_, options_.colours, picture)) return refusal;
         Frames frames;
         if (auto refusal = captureFrames(headless_, picture, options_.grid, options_.mask, frames)) return refusal;
+        // BSAVE's header counts the bytes in 16 bits: a larger sheet would be cut by BLOAD.
+        if (options_.bsave && frames.sprite.size() > kBsaveLargest)
+            return "--bsave : " + std::to_string(frames.sprite.size()) + " octets, BSAVE en garde " +
+                   std::to_string(kBsaveLargest) + " au plus (un segment) ; sans --bsave, ChargeSprite de info --basic les lit";
         if (picture.moved > 0)
             warn(file.string() + " : " + std::to_string(picture.moved) +
                  (picture.moved > 1 ? " pixels ont pris" : " pixel a pris") + " la couleur la plus proche de la palette");

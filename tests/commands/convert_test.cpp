@@ -184,6 +184,24 @@ TEST(Convert, BsaveFilesCarryTheSevenByteHeaderBeforeTheSameWords)
     }
 }
 
+// BSAVE counts its bytes in 16 bits: two frames of 255x255 (65288 bytes) fit,
+// a third would be cut by BLOAD, and is refused.
+TEST(Convert, BsaveTakesASheetOfOneSegmentAtMost)
+{
+    for (const auto& [frames, status] : {std::pair{2, 0}, std::pair{3, 1}}) {
+        harness::TempDir dir;
+        fixtures::writeBitmap(dir.path() / "PLANCHE.BMP", fixtures::stripes(255 * frames, 255));
+        const auto result = command(dir.path(), {"convert", "--bsave", "--grid", "255x255",
+                                                 (dir.path() / "PLANCHE.BMP").string()});
+        EXPECT_EQ(result.status, status) << result.errors;
+        EXPECT_EQ(std::filesystem::exists(dir.path() / "PLANCHE.spt"), status == 0);
+        if (status != 0) {
+            EXPECT_NE(result.errors.find("--bsave : 97932 octets, BSAVE en garde 65535 au plus"), std::string::npos)
+                << result.errors;
+        }
+    }
+}
+
 TEST(Convert, AFailedWriteIsReportedAndLeavesTheOlderFileWhole)
 {
     harness::TempDir dir;
