@@ -6,6 +6,10 @@
 #include <cstring>
 #include <string>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "runtime/failure.h"
 
 namespace rt {
@@ -69,6 +73,30 @@ std::uint8_t planeByte(std::uint64_t group, int plane)
     return static_cast<std::uint8_t>((((group >> plane) & 0x0101010101010101) * kGather) >> 56);
 }
 
+// Byte k of an image array as it lies in memory is byte k ^ kByteSwap of the
+// host's words, which keep the low byte first only on a little-endian host.
+constexpr std::size_t kByteSwap = std::endian::native == std::endian::little ? 0 : 1;
+
+#ifdef __SSE2__
+static_assert(kByteSwap == 0, "SSE2 comes with a little-endian host");
+
+// The plane rows of 16 pixels, two groups of 8, for planes 0 to 3: the two
+// bytes of each as they lie in memory, the first group's first. With the
+// pixels of each group in reverse order, bit 7 of pixel i of group g lands
+// in bit 8g + 7 - i of a byte mask, the leftmost pixel in the top bit.
+std::array<std::uint16_t, 4> planeBytePairs(const std::uint8_t* sixteen)
+{
+    __m128i reversed = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sixteen));
+    reversed = _mm_shufflehi_epi16(_mm_shufflelo_epi16(reversed, _MM_SHUFFLE(0, 1, 2, 3)), _MM_SHUFFLE(0, 1, 2, 3));
+    reversed = _mm_or_si128(_mm_slli_epi16(reversed, 8), _mm_srli_epi16(reversed, 8));
+    // Shifting 16-bit lanes by 7 - plane brings bit `plane` of each byte to its bit 7.
+    const auto pair = [&](int shift) {
+        return static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_sll_epi16(reversed, _mm_cvtsi32_si128(shift))));
+    };
+    return {pair(7), pair(6), pair(5), pair(4)};
+}
+#endif
+
 // The inverse of planeByte for plane 0: bit 7-i of the byte as bit 0 of pixel i.
 constexpr std::array<std::uint64_t, 256> kSpread = [] {
     std::array<std::uint64_t, 256> spread{};
@@ -131,29 +159,35 @@ void getImage(const Screen& screen, int x1, int y1, int x2, int y2, IntArray& ar
     std::int16_t* words = &array[0];
     words[0] = static_cast<std::int16_t>(width);
     words[1] = static_cast<std::int16_t>(height);
-    const int rowBytes = planeRowBytes(width), fullGroups = width / 8;
-    std::array<std::uint8_t, 4 * kWidth / 8> planes;
-    const auto pack = [&](int group, const std::uint8_t* eight) {
-        const std::uint64_t colours = loadPixels(eight);
-        planes[group] = planeByte(colours, 0);
-        planes[rowBytes + group] = planeByte(colours, 1);
-        planes[2 * rowBytes + group] = planeByte(colours, 2);
-        planes[3 * rowBytes + group] = planeByte(colours, 3);
-    };
+    // The plane bytes go straight to their place in the array's memory.
+    auto* bytes = reinterpret_cast<std::uint8_t*>(words);
+    const std::size_t rowBytes = static_cast<std::size_t>(planeRowBytes(width));
+    const int fullGroups = width / 8;
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* pixels = &screen.pixels()[static_cast<std::size_t>(y1 + y) * kWidth + x1];
-        for (int group = 0; group < fullGroups; ++group) pack(group, pixels + 8 * group);
+        std::uint8_t* planes = bytes + 4 + 4 * rowBytes * static_cast<std::size_t>(y);
+        const auto put = [&](int plane, int group, std::uint8_t byte) {
+            planes[(static_cast<std::size_t>(plane) * rowBytes + static_cast<std::size_t>(group)) ^ kByteSwap] = byte;
+        };
+        const auto pack = [&](int group, const std::uint8_t* eight) {
+            const std::uint64_t colours = loadPixels(eight);
+            for (int plane = 0; plane < 4; ++plane) put(plane, group, planeByte(colours, plane));
+        };
+        int group = 0;
+#ifdef __SSE2__
+        for (; group + 2 <= fullGroups; group += 2) {
+            const auto pairs = planeBytePairs(pixels + 8 * group);
+            for (int plane = 0; plane < 4; ++plane)
+                std::memcpy(planes + static_cast<std::size_t>(plane) * rowBytes + group, &pairs[plane], 2);
+        }
+#endif
+        for (; group < fullGroups; ++group) pack(group, pixels + 8 * group);
         // The last group's pixels past the width count as 0, which clears the unused bits.
         if (width % 8 != 0) {
             std::array<std::uint8_t, 8> last{};
             std::copy_n(pixels + 8 * fullGroups, width % 8, last.begin());
             pack(fullGroups, last.data());
         }
-        // The four plane rows of a pixel row make an even number of bytes, so each
-        // pixel row starts on a word.
-        std::int16_t* rowWords = words + 2 + 2L * rowBytes * y;
-        for (int i = 0; i < 2 * rowBytes; ++i)
-            rowWords[i] = static_cast<std::int16_t>(planes[2 * i] | planes[2 * i + 1] << 8);
     }
 }
 
