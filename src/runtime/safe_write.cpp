@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <set>
 
@@ -61,14 +62,6 @@ int writeAll(int fd, std::string_view bytes)
     return 0;
 }
 
-// Whether `fd` is one of the last descriptors the limit on open files allows.
-bool nearTheLimit(int fd)
-{
-    constexpr rlim_t kSpare = 16;
-    rlimit limit{};
-    return ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && static_cast<rlim_t>(fd) + kSpare >= limit.rlim_cur;
-}
-
 // The soft limit on open files raised to the hard one; false when it is there already.
 bool moreDescriptors()
 {
@@ -97,19 +90,43 @@ void discard(TemporaryFile& t)
     forget(t);
 }
 
-// The unnamed file of `t` given a name in `folder`, and closed: 0 or the error.
-int giveName(TemporaryFile& t, const std::filesystem::path& folder)
+// The unnamed file open as `fd` under `name`: 0, or errno.
+int linkUnnamed(int fd, const std::filesystem::path& name)
 {
     char open[32];
-    std::snprintf(open, sizeof open, "/proc/self/fd/%d", t.fd);
-    const int error = onFreshName(folder, t.name, [&](const std::filesystem::path& name) {
-        return ::linkat(AT_FDCWD, open, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
-    });
-    if (error != 0) return error;
-    t.entry = enrolTemporary(t.name);
+    std::snprintf(open, sizeof open, "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, open, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+int closeNamed(TemporaryFile& t)
+{
     const int closed = ::close(t.fd);
     t.fd = -1;
     return closed == 0 ? 0 : errno;
+}
+
+// The unnamed file of `t` given a name in `folder`, and closed: 0 or the error.
+int giveName(TemporaryFile& t, const std::filesystem::path& folder)
+{
+    const int error = onFreshName(folder, t.name, [&](const std::filesystem::path& name) {
+        errno = linkUnnamed(t.fd, name);
+        return errno == 0;
+    });
+    if (error != 0) return error;
+    t.entry = enrolTemporary(t.name);
+    return closeNamed(t);
+}
+
+// The unnamed file of `t` given its target's name straight away, which only
+// works while nothing has that name: there is then no older file to keep, and
+// no name of its own to give it first. 0, EEXIST when the name is taken (or
+// was when the file was written), or the error.
+int linkAsTarget(TemporaryFile& t)
+{
+    if (t.fd < 0 || !t.fresh) return EEXIST;
+    if (const int error = linkUnnamed(t.fd, t.target); error != 0) return error;
+    t.created = true;
+    return closeNamed(t);
 }
 
 int moveInPlace(TemporaryFile& t)
@@ -167,8 +184,11 @@ std::optional<WholeFiles::Failure> replace(Unit& unit)
     std::optional<WholeFiles::Failure> failure;
     for (std::size_t i = 0; i < unit.size(); ++i) {
         TemporaryFile& t = unit[i];
-        int error = t.fd >= 0 ? giveName(t, folderOf(t.target)) : 0;
-        if (error == 0) error = i + 1 < unit.size() ? moveKeepingOlder(t) : moveInPlace(t);
+        int error = linkAsTarget(t);
+        if (error == EEXIST) {
+            error = t.fd >= 0 ? giveName(t, folderOf(t.target)) : 0;
+            if (error == 0) error = i + 1 < unit.size() ? moveKeepingOlder(t) : moveInPlace(t);
+        }
         if (error != 0) {
             failure = WholeFiles::Failure{t.target, reason(error), targetsOf(unit), {}};
             while (i-- > 0)
@@ -189,9 +209,7 @@ int syncToDisk(const std::vector<Unit>& units)
     std::set<dev_t> synced;
     for (const auto& unit : units)
         for (const auto& t : unit) {
-            struct stat status {};
-            if ((t.fd >= 0 ? ::fstat(t.fd, &status) : ::stat(t.name.c_str(), &status)) != 0) return errno;
-            if (!synced.insert(status.st_dev).second) continue;
+            if (!synced.insert(t.device).second) continue;
             const int fd = t.fd >= 0 ? t.fd : ::open(t.name.c_str(), O_RDONLY | O_CLOEXEC);
             if (fd < 0) return errno;
             // A whole file system may hold much else to write: not for one file.
@@ -232,19 +250,34 @@ WholeFiles::~WholeFiles()
         for (auto& t : unit) discard(t);
 }
 
-bool WholeFiles::takesUnnamed(const std::filesystem::path& folder)
+const WholeFiles::Folder* WholeFiles::knownFolder(const std::filesystem::path& path)
 {
-    const auto [known, fresh] = folders_.try_emplace(folder, false);
-    if (!fresh) return known->second;
-    removeLeftovers(folder);
+    if (const auto known = folders_.find(path); known != folders_.end()) return &known->second;
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return nullptr;
+    Folder& found = folders_[path];
+    found.device = status.st_dev;
+    removeLeftovers(path);
     // Some file systems have no unnamed files, and naming one takes /proc: one is tried.
     TemporaryFile probe;
-    probe.fd = openUnnamed(folder);
-    if (probe.fd < 0) return false;
+    probe.fd = openUnnamed(path);
+    if (probe.fd < 0) return &found;
     TemporariesHeld held;
-    known->second = giveName(probe, folder) == 0;
+    found.unnamed = giveName(probe, path) == 0;
     discard(probe);
-    return known->second;
+    return &found;
+}
+
+// Whether `fd` is one of the last descriptors the limit on open files allows.
+bool WholeFiles::nearTheLimit(int fd)
+{
+    constexpr long kSpare = 16;
+    if (descriptors_ < 0) {
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+        descriptors_ = limit.rlim_cur == RLIM_INFINITY ? LONG_MAX : static_cast<long>(limit.rlim_cur);
+    }
+    return fd + kSpare >= descriptors_;
 }
 
 int WholeFiles::openUnnamed(const std::filesystem::path& folder)
@@ -256,7 +289,8 @@ int WholeFiles::openUnnamed(const std::filesystem::path& folder)
     // few, which the rest of the program needs: more of them if the system
     // allows, else names for the files open.
     if (fd >= 0 && !nearTheLimit(fd)) return fd;
-    if (!moreDescriptors()) nameOpenFiles();
+    if (moreDescriptors()) descriptors_ = -1;
+    else nameOpenFiles();
     return fd >= 0 ? fd : open();
 }
 
@@ -272,7 +306,10 @@ int WholeFiles::write(const File& file, TemporaryFile& t)
 {
     t.target = file.target;
     const std::filesystem::path folder = folderOf(file.target);
-    if (takesUnnamed(folder) && (t.fd = openUnnamed(folder)) >= 0) return writeAll(t.fd, file.bytes);
+    const Folder* where = knownFolder(folder);
+    if (where == nullptr) return errno;
+    t.device = where->device;
+    if (where->unnamed && (t.fd = openUnnamed(folder)) >= 0) return writeAll(t.fd, file.bytes);
     int fd = -1;
     {
         TemporariesHeld held;
@@ -294,9 +331,15 @@ std::optional<WholeFiles::Failure> WholeFiles::add(const std::vector<File>& file
         // A link in the target's place is replaced; a folder, a device or a
         // pipe is not: its entry would give way to a plain file.
         struct stat entry {};
-        const bool there = ::lstat(file.target.c_str(), &entry) == 0 && !S_ISLNK(entry.st_mode);
-        std::optional<std::string> refusal = there ? notAFile(entry.st_mode) : std::nullopt;
-        const int error = refusal ? 0 : write(file, unit.emplace_back());
+        const bool named = ::lstat(file.target.c_str(), &entry) == 0;
+        const bool fresh = !named && errno == ENOENT;
+        std::optional<std::string> refusal = named && !S_ISLNK(entry.st_mode) ? notAFile(entry.st_mode) : std::nullopt;
+        int error = 0;
+        if (!refusal) {
+            TemporaryFile& t = unit.emplace_back();
+            t.fresh = fresh;
+            error = write(file, t);
+        }
         if (refusal || error != 0) {
             TemporariesHeld held;
             for (auto& t : unit) discard(t);

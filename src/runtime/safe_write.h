@@ -9,6 +9,8 @@
 // ends the run removes, and which a later run removes once this one is over.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -32,11 +34,13 @@ void writeWholeFile(const std::filesystem::path& target, const std::string& byte
 struct TemporaryFile {
     static constexpr std::size_t kNotEnrolled = static_cast<std::size_t>(-1);
     std::filesystem::path target;
+    dev_t device = 0;                  // the file system that holds it, its folder's
     int fd = -1;                       // an unnamed file's, until it is named
     std::filesystem::path name;        // a named file's
     std::size_t entry = kNotEnrolled;  // the name's in the registry of temporaries
     bool holdsOlder = false;           // the name holds the older file of the target
     bool created = false;              // the target was new: undoing removes it
+    bool fresh = false;                // nothing had the target's name when the file was written
 };
 
 // Many whole files written together, in units: the files of one picture, say,
@@ -72,13 +76,22 @@ public:
 private:
     using Unit = std::vector<TemporaryFile>;
 
-    bool takesUnnamed(const std::filesystem::path& folder);
+    // What the writing needs to know of each folder it writes in, found out once.
+    struct Folder {
+        dev_t device = 0;      // its file system
+        bool unnamed = false;  // whether it takes unnamed files
+    };
+
+    // Nothing, and errno, when the folder cannot be looked at.
+    const Folder* knownFolder(const std::filesystem::path& path);
     int openUnnamed(const std::filesystem::path& folder);
+    bool nearTheLimit(int fd);
     int write(const File& file, TemporaryFile& temporary);
     void nameOpenFiles();
 
     std::vector<Unit> units_;
-    std::map<std::filesystem::path, bool> folders_;  // each folder written in: whether it takes unnamed files
+    std::map<std::filesystem::path, Folder> folders_;
+    long descriptors_ = -1;  // the soft limit on open files, once asked
 };
 
 }  // namespace rt

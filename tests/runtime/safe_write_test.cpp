@@ -152,6 +152,30 @@ TEST(WholeFiles, APairReplacesItsOlderFilesWholeOrNotAtAll)
     }
 }
 
+// A new file takes its name at once at the commit, but only while nothing has
+// it: what has taken the name since the writing is replaced, or stops the
+// unit, as when the name was taken before it.
+TEST(WholeFiles, ANewPairTakesItsNamesOnlyIfTheyAreStillFree)
+{
+    TempFolder dir;
+    rt::WholeFiles files;
+    EXPECT_FALSE(files.add({{dir.path() / "A.spt", "sprite A"}, {dir.path() / "A.msk", "masque A"}}));
+    EXPECT_FALSE(files.add({{dir.path() / "B.spt", "sprite B"}, {dir.path() / "B.msk", "masque B"}}));
+    EXPECT_FALSE(files.add({{dir.path() / "C.spt", "sprite C"}, {dir.path() / "C.msk", "masque C"}}));
+    dir.write("A.spt", "venu entre-temps");
+    dir.write("B.msk/dedans", "x");
+    const auto failures = files.commit();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].target, dir.path() / "B.msk");
+    EXPECT_EQ(failures[0].reason, "c'est un répertoire");
+    EXPECT_TRUE(failures[0].replaced.empty());
+    EXPECT_EQ(contents(dir.path() / "A.spt"), "sprite A");
+    EXPECT_EQ(contents(dir.path() / "A.msk"), "masque A");
+    EXPECT_EQ(contents(dir.path() / "C.spt"), "sprite C");
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"A.msk", "A.spt", "B.msk", "B.msk/dedans", "C.msk", "C.spt"}))
+        << "B's sprite, in place for a moment, is gone again";
+}
+
 // A temporary file's name says which run wrote it; the next write in its
 // folder removes those of the runs that are over, and only those.
 TEST(WholeFiles, TheNextWriteRemovesTheTemporaryFilesOfRunsThatAreOverOnly)
