@@ -54,12 +54,17 @@ std::optional<FileKey> FileKeys::missing(const std::filesystem::path& path, std:
 {
     // Relative to the current folder, however deep it is, as the writing will be.
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0) {
-        reason = errno == ENOENT ? "répertoire introuvable" : rt::systemReason(errno);
-        return std::nullopt;
+    // One command writes many files into one folder: it is looked at once.
+    auto known = folders_.find(folder);
+    if (known == folders_.end()) {
+        struct stat status {};
+        if (::stat(folder.c_str(), &status) != 0) {
+            reason = errno == ENOENT ? "répertoire introuvable" : rt::systemReason(errno);
+            return std::nullopt;
+        }
+        known = folders_.emplace(folder, keyOf(status)).first;
     }
-    FileKey key = keyOf(status);
+    FileKey key = known->second;
     const std::string name = path.filename().string();
     key.name = foldsCase(folder, key) ? inCase(name, false) : name;
     return key;

@@ -47,6 +47,7 @@ private:
     bool foldsCase(const std::filesystem::path& folder, const FileKey& key);
 
     std::map<std::filesystem::path, std::pair<std::optional<FileKey>, std::string>> written_;
+    std::map<std::filesystem::path, FileKey> folders_;  // each folder a missing file was asked in
     std::map<FileKey, bool> folds_;  // for each folder, whether it takes names without regard to case
 };
 

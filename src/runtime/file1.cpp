@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "runtime/cp850.h"
 #include "runtime/failure.h"
@@ -12,9 +14,16 @@
 
 namespace rt {
 
+namespace {
+
+// What a small read takes from the file at once.
+constexpr long kBlockBytes = 4096;
+
+}  // namespace
+
 void File1::open(const std::filesystem::path& host, const std::string& dosName)
 {
-    if (file_) throw ServiceFailure("Le fichier " + cp850ToUtf8(dosName_) + " est déjà ouvert");
+    if (isOpen()) throw ServiceFailure("Le fichier " + cp850ToUtf8(dosName_) + " est déjà ouvert");
     const auto refuse = [&](const std::string& reason) {
         return ServiceFailure("Impossible d'ouvrir " + cp850ToUtf8(dosName) + " : " + reason);
     };
@@ -25,21 +34,28 @@ void File1::open(const std::filesystem::path& host, const std::string& dosName)
     std::string refusal;
     if (::fstat(fd, &status) != 0) refusal = systemReason(errno);
     else if (const auto notFile = notAFile(status.st_mode)) refusal = *notFile;
-    std::FILE* f = refusal.empty() && ::fcntl(fd, F_SETFL, 0) == 0 ? ::fdopen(fd, "rb") : nullptr;
-    if (!f) {
-        if (refusal.empty()) refusal = systemReason(errno);
+    else if (::fcntl(fd, F_SETFL, 0) != 0) refusal = systemReason(errno);
+    if (!refusal.empty()) {
         ::close(fd);
         throw refuse(refusal);
     }
-    file_.reset(f);
+    fd_ = fd;
     dosName_ = dosName;
     length_ = static_cast<long>(status.st_size);
     position_ = 0;
+    block_.clear();
+    blockStart_ = 0;
+}
+
+void File1::close()
+{
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 void File1::requireOpen() const
 {
-    if (!file_) throw ServiceFailure("Le fichier n° 1 n'est pas ouvert");
+    if (!isOpen()) throw ServiceFailure("Le fichier n° 1 n'est pas ouvert");
 }
 
 long File1::length() const
@@ -57,9 +73,20 @@ long File1::position() const
 void File1::seek(long offset)
 {
     requireOpen();
-    if (offset < 0 || offset > length_ || std::fseek(file_.get(), offset, SEEK_SET) != 0)
+    if (offset < 0 || offset > length_)
         throw ServiceFailure("Positionnement impossible dans le fichier " + cp850ToUtf8(dosName_));
     position_ = offset;
+}
+
+void File1::readAt(char* out, long count, long offset)
+{
+    while (count > 0) {
+        const ssize_t n = ::pread(fd_, out, static_cast<std::size_t>(count), offset);
+        if (n < 0 && errno == EINTR) continue;
+        // Fewer bytes than the length said: the file has shrunk since its opening.
+        if (n <= 0) throw ServiceFailure("Erreur de lecture du fichier " + cp850ToUtf8(dosName_));
+        out += n, count -= n, offset += n;
+    }
 }
 
 std::string File1::read(long count)
@@ -68,8 +95,23 @@ std::string File1::read(long count)
     if (count < 0 || position_ + count > length_)
         throw ServiceFailure("Lecture au-delà de la fin du fichier " + cp850ToUtf8(dosName_));
     std::string bytes(static_cast<std::size_t>(count), '\0');
-    if (std::fread(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size())
-        throw ServiceFailure("Erreur de lecture du fichier " + cp850ToUtf8(dosName_));
+    for (long done = 0; done < count;) {
+        const long at = position_ + done, inBlock = at - blockStart_;
+        if (inBlock >= 0 && inBlock < static_cast<long>(block_.size())) {
+            const long n = std::min(count - done, static_cast<long>(block_.size()) - inBlock);
+            std::memcpy(bytes.data() + done, block_.data() + inBlock, static_cast<std::size_t>(n));
+            done += n;
+        } else if (count - done >= kBlockBytes) {
+            readAt(bytes.data() + done, count - done, at);
+            done = count;
+        } else {
+            block_.clear();
+            std::string block(static_cast<std::size_t>(std::min(kBlockBytes, length_ - at)), '\0');
+            readAt(block.data(), static_cast<long>(block.size()), at);
+            block_ = std::move(block);
+            blockStart_ = at;
+        }
+    }
     position_ += count;
     return bytes;
 }

@@ -3,20 +3,23 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 namespace rt {
 
 class File1 {
 public:
+    File1() = default;
+    File1(const File1&) = delete;
+    File1& operator=(const File1&) = delete;
+    ~File1() { close(); }
+
     // Opens an existing file to read it from its first byte. Unlike DOS, a
     // missing file is not created: the failure names the file and the reason.
     void open(const std::filesystem::path& host, const std::string& dosName);
-    bool isOpen() const { return file_ != nullptr; }
-    void close() { file_.reset(); }
+    bool isOpen() const { return fd_ >= 0; }
+    void close();
 
     long length() const;    // LOF
     long position() const;  // LOC: the offset of the next byte to read
@@ -29,13 +32,16 @@ public:
 
 private:
     void requireOpen() const;
+    // `count` bytes from `offset`, straight from the file.
+    void readAt(char* out, long count, long offset);
 
-    struct Closer {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, Closer> file_;
+    int fd_ = -1;
     std::string dosName_;
     long length_ = 0, position_ = 0;
+    // The bytes from blockStart_ read ahead of a small read, which the next
+    // small ones take without a call to the system each.
+    std::string block_;
+    long blockStart_ = 0;
 };
 
 }  // namespace rt

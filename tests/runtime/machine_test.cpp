@@ -238,6 +238,31 @@ TEST_F(MachineDisk, File1ReadsBytesAndWords)
     EXPECT_EQ(file.read(0), "");
 }
 
+// Small reads are served from a block read ahead, large ones straight from the
+// file: whatever the mix of sizes and seeks, each gives the file's bytes.
+TEST_F(MachineDisk, File1GivesTheFilesBytesWhateverTheReadsAndSeeks)
+{
+    std::string bytes(10000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+    run.folder.write("Data/Big.bin", bytes);
+    run.machine.open(".\\DATA\\BIG.BIN");
+    rt::File1& file = run.machine.file1();
+    const struct { long seek; long count; } steps[] = {
+        {-1, 14}, {-1, 40}, {4090, 20}, {-1, 5000}, {100, 3}, {-1, 2}, {9990, 10}, {0, 10000}, {4096, 0}, {5000, 4095},
+    };
+    for (const auto& step : steps) {
+        if (step.seek >= 0) file.seek(step.seek);
+        const long at = file.position();
+        SCOPED_TRACE(std::to_string(step.count) + " from " + std::to_string(at));
+        EXPECT_EQ(file.read(step.count), bytes.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(step.count)));
+        EXPECT_EQ(file.position(), at + step.count);
+    }
+    file.seek(9998);
+    EXPECT_EQ(file.readWord(), static_cast<std::int16_t>(static_cast<unsigned char>(bytes[9998]) |
+                                                         static_cast<unsigned char>(bytes[9999]) << 8));
+    file.close();
+}
+
 TEST_F(MachineDisk, ReadingPastTheEndFailsNamingTheFile)
 {
     const struct { long before; bool word; long count; } cases[] = {{7, false, 1}, {6, true, 0}, {0, false, 8}, {0, false, -1}};
