@@ -90,11 +90,12 @@ void discard(TemporaryFile& t)
     forget(t);
 }
 
-// The unnamed file open as `fd` under `name`: 0, or errno.
-int linkUnnamed(int fd, const std::filesystem::path& name)
+// The unnamed file of `t` under `name`: 0, or errno.
+int linkUnnamed(const TemporaryFile& t, const std::filesystem::path& name)
 {
+    if (t.byDescriptor) return ::linkat(t.fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
     char open[32];
-    std::snprintf(open, sizeof open, "/proc/self/fd/%d", fd);
+    std::snprintf(open, sizeof open, "/proc/self/fd/%d", t.fd);
     return ::linkat(AT_FDCWD, open, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
 }
 
@@ -109,7 +110,7 @@ int closeNamed(TemporaryFile& t)
 int giveName(TemporaryFile& t, const std::filesystem::path& folder)
 {
     const int error = onFreshName(folder, t.name, [&](const std::filesystem::path& name) {
-        errno = linkUnnamed(t.fd, name);
+        errno = linkUnnamed(t, name);
         return errno == 0;
     });
     if (error != 0) return error;
@@ -124,7 +125,7 @@ int giveName(TemporaryFile& t, const std::filesystem::path& folder)
 int linkAsTarget(TemporaryFile& t)
 {
     if (t.fd < 0 || !t.fresh) return EEXIST;
-    if (const int error = linkUnnamed(t.fd, t.target); error != 0) return error;
+    if (const int error = linkUnnamed(t, t.target); error != 0) return error;
     t.created = true;
     return closeNamed(t);
 }
@@ -258,12 +259,19 @@ const WholeFiles::Folder* WholeFiles::knownFolder(const std::filesystem::path& p
     Folder& found = folders_[path];
     found.device = status.st_dev;
     removeLeftovers(path);
-    // Some file systems have no unnamed files, and naming one takes /proc: one is tried.
+    // Some file systems have no unnamed files, and naming one takes its
+    // descriptor (Linux 6.10 on lets the file's opener do it) or /proc: one is tried.
     TemporaryFile probe;
     probe.fd = openUnnamed(path);
     if (probe.fd < 0) return &found;
     TemporariesHeld held;
-    found.unnamed = giveName(probe, path) == 0;
+    for (const bool byDescriptor : {true, false}) {
+        probe.byDescriptor = byDescriptor;
+        if (giveName(probe, path) != 0) continue;
+        found.unnamed = true;
+        found.byDescriptor = byDescriptor;
+        break;
+    }
     discard(probe);
     return &found;
 }
@@ -309,6 +317,7 @@ int WholeFiles::write(const File& file, TemporaryFile& t)
     const Folder* where = knownFolder(folder);
     if (where == nullptr) return errno;
     t.device = where->device;
+    t.byDescriptor = where->byDescriptor;
     if (where->unnamed && (t.fd = openUnnamed(folder)) >= 0) return writeAll(t.fd, file.bytes);
     int fd = -1;
     {

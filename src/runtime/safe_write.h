@@ -41,6 +41,7 @@ struct TemporaryFile {
     bool holdsOlder = false;           // the name holds the older file of the target
     bool created = false;              // the target was new: undoing removes it
     bool fresh = false;                // nothing had the target's name when the file was written
+    bool byDescriptor = false;         // the unnamed file is named from its descriptor, not through /proc
 };
 
 // Many whole files written together, in units: the files of one picture, say,
@@ -78,8 +79,9 @@ private:
 
     // What the writing needs to know of each folder it writes in, found out once.
     struct Folder {
-        dev_t device = 0;      // its file system
-        bool unnamed = false;  // whether it takes unnamed files
+        dev_t device = 0;           // its file system
+        bool unnamed = false;       // whether it takes unnamed files
+        bool byDescriptor = false;  // and names them from their descriptors
     };
 
     // Nothing, and errno, when the folder cannot be looked at.
