@@ -19,7 +19,9 @@ fi
 bin=$PWD/build-release/sprite12
 make=$PWD/build-release/tools/bench_pictures
 writes=$PWD/build-release/tools/bench_writes
-work=$(mktemp -d)
+# On the disk of the build, not in /tmp, which may be a RAM disk: the sync of
+# the durable writes would cost nothing there.
+work=$(mktemp -d -p "$PWD/build-release")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
@@ -38,20 +40,26 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 # to convert, what the safe writes cost by themselves.
 converting() { "$bin" convert --mask --out out "$1"/*.BMP; }
 writing() { "$writes" out "$1".files/*; }
+# What they are measured against: cp of the bitmaps; and the same bytes
+# written durably, as convert --mask writes them, as many files (the bitmaps
+# to two folders) and one sync of the file system.
+copying() { cp "$1"/*.BMP copy/; }
+copyingTwice() { cp "$1"/*.BMP copy/ && cp "$1"/*.BMP copy2/ && sync -f copy; }
 
-# ratio ROUNDS FOLDER SIDE: SIDE of the folder against cp of its bitmaps.
+# ratio ROUNDS FOLDER SIDE REFERENCE: SIDE of the folder against REFERENCE.
+# Each side starts into empty folders once everything written before it is
+# on the disk, so that neither pays for the other's writes.
 ratio() {
-  local rounds=$1 folder=$2 side=$3 i t0 t1 t2
+  local rounds=$1 folder=$2 side=$3 reference=$4 i first second t0 t1 t2 t3
   for ((i = 0; i < rounds; i++)); do
-    rm -rf out copy && mkdir out copy
+    rm -rf out copy copy2 && mkdir out copy copy2
+    if ((i % 2 == 0)); then first=$side second=$reference; else first=$reference second=$side; fi
+    sync; t0=$(now); "$first" "$folder"; t1=$(now)
+    sync; t2=$(now); "$second" "$folder"; t3=$(now)
     if ((i % 2 == 0)); then
-      t0=$(now); "$side" "$folder"; t1=$(now)
-      cp "$folder"/*.BMP copy/; t2=$(now)
-      echo "$(( (t1 - t0) * 1000 / (t2 - t1) ))"
+      echo "$(( (t1 - t0) * 1000 / (t3 - t2) ))"
     else
-      t0=$(now); cp "$folder"/*.BMP copy/; t1=$(now)
-      "$side" "$folder"; t2=$(now)
-      echo "$(( (t2 - t1) * 1000 / (t1 - t0) ))"
+      echo "$(( (t3 - t2) * 1000 / (t1 - t0) ))"
     fi
   done | median | awk '{ printf "%.2f", $1 / 1000 }'
 }
@@ -73,12 +81,14 @@ micro() {
 for folder in big small one; do
   mkdir "$folder".files && "$bin" convert --mask --out "$folder".files "$folder"/*.BMP
 done
-echo "convert --mask de 100 BMP de 255x255 / cp des mêmes fichiers : $(ratio 11 big converting)"
-echo "  leurs .spt et .msk écrits seuls, sans conversion / ce cp    : $(ratio 11 big writing)"
-echo "convert --mask de 1000 BMP de 16x16 / cp des mêmes fichiers   : $(ratio 11 small converting)"
-echo "  leurs .spt et .msk écrits seuls, sans conversion / ce cp    : $(ratio 11 small writing)"
-echo "convert --mask d'un BMP de 16x16 / cp du même fichier         : $(ratio 51 one converting)"
-echo "  ses .spt et .msk écrits seuls, sans conversion / ce cp      : $(ratio 51 one writing)"
+echo "convert --mask de 100 BMP de 255x255 / cp des mêmes fichiers : $(ratio 11 big converting copying)"
+echo "  leurs .spt et .msk écrits seuls, sans conversion / ce cp    : $(ratio 11 big writing copying)"
+echo "convert --mask de 100 BMP de 255x255 / cp deux fois + sync -f : $(ratio 11 big converting copyingTwice)"
+echo "  leurs .spt et .msk écrits seuls / cp deux fois + sync -f    : $(ratio 11 big writing copyingTwice)"
+echo "convert --mask de 1000 BMP de 16x16 / cp des mêmes fichiers   : $(ratio 11 small converting copying)"
+echo "  leurs .spt et .msk écrits seuls, sans conversion / ce cp    : $(ratio 11 small writing copying)"
+echo "convert --mask d'un BMP de 16x16 / cp du même fichier         : $(ratio 51 one converting copying)"
+echo "  ses .spt et .msk écrits seuls, sans conversion / ce cp      : $(ratio 51 one writing copying)"
 echo "µs par dessin de l'afficheur, 255x255 (flèche droite)          : $(micro 11 '2I0000{Enter}' '{Right}' 200)"
 echo "µs par affichage d'un sprite 255x255 (choix 1, liste comprise) : $(micro 11 '1' 'I0000{Enter}x' 200)"
 

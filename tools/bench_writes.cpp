@@ -7,7 +7,6 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,9 +28,11 @@ int main(int argc, char** argv) {
             std::vector<rt::WholeFiles::File> unit;
             for (; i < argc && std::filesystem::path(argv[i]).stem() == stem; ++i) {
                 const std::filesystem::path from = argv[i];
+                // In one read, so that the reading weighs little beside the writing measured.
                 std::ifstream in(from, std::ios::binary);
-                if (!in) throw std::runtime_error("lecture impossible : " + from.string());
-                bytes.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+                std::string& read = bytes.emplace_back(std::filesystem::file_size(from), '\0');
+                if (!in.read(read.data(), static_cast<std::streamsize>(read.size())))
+                    throw std::runtime_error("lecture impossible : " + from.string());
                 unit.push_back({dir / from.filename(), {}});
             }
             for (std::size_t k = 0; k < unit.size(); ++k) unit[k].bytes = bytes[k];
