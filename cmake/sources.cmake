@@ -22,7 +22,8 @@ set(sprite12_runtime_sources
   runtime/system_errors.cpp
   runtime/text_layer.cpp)
 
-# The picture files, read from their bytes alone; formats/png.cpp is libpng's reader.
+# The picture files, read from their bytes alone; formats/png.cpp is libpng's
+# reader, formats/gif.cpp giflib's.
 file(GLOB sprite12_formats_sources CONFIGURE_DEPENDS ${sprite12_src}/formats/*.cpp)
 
 # The routines and the main loop.
@@ -57,6 +58,7 @@ set(sprite12_commands_sources
   commands/frames.cpp
   commands/help_texts.cpp
   commands/info.cpp
+  commands/picture_frames.cpp
   commands/picture_report.cpp
   commands/reading.cpp
   commands/render.cpp

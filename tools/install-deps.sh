@@ -4,8 +4,8 @@
 # emscripten...); does nothing when they are all there. Needs root or sudo for apt-get.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libcli11-dev libgtest-dev
-          console-data xvfb xauth xdotool netpbm imagemagick
+packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev libcli11-dev libgtest-dev
+          console-data xvfb xauth xdotool netpbm imagemagick gifsicle
           # the Debian package (dpkg-shlibdeps, file) and its checks (man, desktop-file-validate)
           dpkg-dev file man-db desktop-file-utils
           "$@")

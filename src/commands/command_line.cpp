@@ -91,8 +91,22 @@ struct Commands::Values {
     std::optional<std::string> outDir;
     std::optional<std::string> output, palette, scale, over, maskFile, at, transparent, grid, frame;
     bool basic = false, data = false, nearest = false;
+    bool trim = false, animate = false;
+    std::optional<std::string> tag, delay;
+    std::vector<std::string> layers, hidden;
     std::vector<std::string> topics;
 };
+
+namespace {
+
+// An option given once for each name: "--layer A --layer B", never "--layer A B",
+// which would take the files after it for names.
+void addRepeated(CLI::App* command, const char* name, std::vector<std::string>& values)
+{
+    command->add_option(name, values)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+}
+
+}  // namespace
 
 Commands::Commands(CLI::App& app) : app_(app), values_(std::make_shared<Values>())
 {
@@ -109,6 +123,10 @@ Commands::Commands(CLI::App& app) : app_(app), values_(std::make_shared<Values>(
     convert_->add_flag("--nearest", v.nearest);
     convert_->add_option("--transparent", v.transparent);
     convert_->add_option("--grid", v.grid);
+    convert_->add_flag("--trim", v.trim);
+    convert_->add_option("--tag", v.tag);
+    addRepeated(convert_, "--layer", v.layers);
+    addRepeated(convert_, "--hide", v.hidden);
     convert_->add_option("fichiers", v.files);
 
     render_ = command(app, "render");
@@ -191,10 +209,13 @@ int Commands::runConvert(const std::filesystem::path& base, std::ostream& errors
         if (!options.colours.transparent) return badCommandLine(errors, refusal, help);
     }
     if (v.grid) {
-        options.grid = gridOf(*v.grid);
-        if (!options.grid)
+        options.frames.grid = gridOf(*v.grid);
+        if (!options.frames.grid)
             return badCommandLine(errors, "--grid attend LxH, deux nombres entiers de 1 ou plus, pas « " + *v.grid + " »", help);
     }
+    options.frames.trim = v.trim;
+    options.frames.tag = v.tag;
+    options.frames.layers = {v.layers, v.hidden};
     const bool terminal = isatty(STDERR_FILENO) == 1;
     return convert(options, base, errors, terminal);
 }

@@ -60,16 +60,14 @@ public:
                 return target.string() + " vient déjà d'être écrit pour " + earlier->second.string();
         }
 
-        const formats::PictureRead read = loadPicture(file);
-        if (read.refusal) return read.refusal;
-        Picture16 picture;
-        if (auto refusal = toSixteenColours(read.picture, reference_, options_.colours, picture)) return refusal;
+        PictureFrames picture;
+        if (auto refusal = readFrames(file, reference_, options_.colours, options_.frames, picture)) return refusal;
         Frames frames;
-        if (auto refusal = captureFrames(headless_, picture, options_.grid, options_.mask, frames)) return refusal;
-        if (picture.moved > 0)
-            errors_ << "sprite12 convert : " << file.string() << " : " << picture.moved
-                    << (picture.moved > 1 ? " pixels ont pris" : " pixel a pris")
-                    << " la couleur la plus proche de la palette\n";
+        const char* what = options_.frames.grid ? "case" : "image";
+        if (auto refusal = captureFrames(headless_, picture, what, options_.mask, frames)) return refusal;
+        if (const long moved = picture.column.moved; moved > 0)
+            errors_ << "sprite12 convert : " << file.string() << " : " << moved
+                    << (moved > 1 ? " pixels ont pris" : " pixel a pris") << " la couleur la plus proche de la palette\n";
         if (auto failure = write(targets[0], frames.sprite, file)) return failure;
         if (!options_.mask) return std::nullopt;
         return write(targets[1], frames.mask, file);

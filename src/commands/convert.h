@@ -18,12 +18,12 @@ struct ConvertOptions {
     bool bsave = false;  // each file behind BSAVE's header
     std::optional<std::filesystem::path> outDir;  // else beside each picture
     ColourOptions colours;
-    std::optional<Grid> grid;  // a sheet of frames of this size
+    FrameChoice frames;  // --grid, --trim, --tag, --layer, --hide
 };
 
 // Writes NAME.spt (and NAME.msk) of each picture: the image arrays the
 // interactive program writes once the picture is straight, one after another
-// for the frames of a sheet. Each file it cannot take gets one line on
+// for the frames of a sheet, of a GIF or of an Aseprite file. Each file it cannot take gets one line on
 // `errors`; the others are still converted. With `progress`, more than one
 // picture shows a progress line on `errors`. Returns 0, or 1 when any file failed.
 int convert(const ConvertOptions& options, const std::filesystem::path& base, std::ostream& errors, bool progress);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "state/programme.h"
+#include "formats/animation.h"
 #include "formats/picture.h"
 #include "runtime/headless_host.h"
 #include "runtime/machine.h"
@@ -41,6 +42,11 @@ inline constexpr formats::PictureLimits kPictureLimits{32767, 32767, 1L << 24};
 // `file` read as a picture: a PNG by its signature, else a bitmap of any depth.
 // A file that cannot be opened throws rt::ServiceFailure with its message.
 formats::PictureRead loadPicture(const std::filesystem::path& file);
+
+// `file` with its frames (a GIF, an Aseprite file of the `layers` chosen),
+// or any other picture as one frame: formats::readAnimation. A file that
+// cannot be opened throws rt::ServiceFailure with its message.
+formats::AnimationRead loadAnimation(const std::filesystem::path& file, const formats::LayerChoice& layers);
 
 // The headers and colour table of the bitmap `file`, of any depth, and its
 // rows when they can be read. A file that cannot be opened throws rt::ServiceFailure.
