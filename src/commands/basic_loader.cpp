@@ -1,6 +1,10 @@
 #include "commands/basic_loader.h"
 
+#include "commands/data_lines.h"
+#include "commands/picture_frames.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <set>
 #include <sstream>
@@ -32,15 +36,17 @@ const char* const kBloadSub =
 
 }  // namespace
 
-std::string arrayStem(const std::filesystem::path& file)
+std::string arrayStem(const std::filesystem::path& file) { return basicName(file.stem().string(), 36); }
+
+std::string basicName(const std::string& text, std::size_t most)
 {
     std::string name;
-    for (unsigned char c : file.stem().string())
+    for (unsigned char c : text)
         if (std::isalnum(c) && c < 128) name += static_cast<char>(name.empty() ? std::toupper(c) : std::tolower(c));
     if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0])) ||
         (name.size() >= 2 && (name[0] == 'F') && (name[1] == 'n')))
         name = "S" + name;
-    return name.substr(0, 36);  // room for a suffix within QuickBASIC's 40 characters
+    return name.substr(0, most);  // room for a suffix within QuickBASIC's 40 characters
 }
 
 namespace {
@@ -65,6 +71,69 @@ bool dos83(const std::filesystem::path& file)
 }
 
 std::string quoted(const std::filesystem::path& file) { return "\"" + dosName(file) + "\""; }
+
+// QuickBASIC's TIMER moves on 18.2 times a second.
+constexpr double kTimerTicksPerSecond = 18.2;
+
+const char* directionText(formats::Tag::Direction direction)
+{
+    switch (direction) {
+    case formats::Tag::Direction::forward: return "en avant";
+    case formats::Tag::Direction::reverse: return "a rebours";
+    case formats::Tag::Direction::pingPong: return "aller-retour";
+    case formats::Tag::Direction::pingPongReverse: return "retour-aller";
+    }
+    return "";
+}
+
+// A name of `stem` + `suffix` not yet in `names`, which then holds it.
+std::string unusedName(const std::string& stem, const std::string& suffix, std::set<std::string>& names)
+{
+    std::string name = stem + suffix;
+    for (int n = 2; names.count(name); ++n) name = stem + std::to_string(n) + suffix;
+    names.insert(name);
+    return name;
+}
+
+// The CONST lines of a sheet's tags and the DATA lines of its frames' durations.
+void frameLines(std::ostream& out, const std::string& stem, const SpritePair& pair, std::set<std::string>& names)
+{
+    const FrameTimes& times = pair.times;
+    const bool own = !times.picture.empty() && times.pictureFrames == pair.frames;
+    if (!times.picture.empty() && !own)
+        out << "' " << dosName(times.picture) << " a " << times.pictureFrames << " images et " << dosName(pair.sprite)
+            << " " << pair.frames << " : ni ses etiquettes ni ses durees ne vont au sprite\n";
+    if (pair.frames < 2) return;
+    if (own && !times.tags.empty()) {
+        out << "' Les etiquettes de " << dosName(times.picture) << " : leur premiere et leur derniere image\n";
+        for (const formats::Tag& tag : times.tags) {
+            const std::string name = basicName(tag.name, 33);  // room for a number and "First"
+            std::string both = name;
+            for (int n = 2; names.count(both + "First") || names.count(both + "Last"); ++n) both = name + std::to_string(n);
+            names.insert(both + "First"), names.insert(both + "Last");
+            out << "CONST " << both << "First = " << tag.first << ", " << both << "Last = " << tag.last << " ' "
+                << directionText(tag.direction) << '\n';
+        }
+    }
+    std::vector<int> durations(static_cast<std::size_t>(pair.frames), kDefaultDelayMs);
+    if (own && times.given) durations = times.durationsMs;
+    const std::string ticks = unusedName(stem, "Tops", names), ms = unusedName(stem, "Ms", names);
+    const std::string label = unusedName(stem, "Durees", names), lastFrame = std::to_string(pair.frames - 1);
+    out << "' La duree de chaque image"
+        << (own && times.given ? " (" + dosName(times.picture) + ")" : " (" + std::to_string(kDefaultDelayMs) + " ms, a changer)")
+        << " : en tops de TIMER (18,2 par seconde), puis en ms\n";
+    out << "DIM " << ticks << "(0 TO " << lastFrame << ") AS INTEGER, " << ms << "(0 TO " << lastFrame << ") AS INTEGER\n";
+    out << "RESTORE " << label << '\n';
+    out << "FOR i% = 0 TO " << lastFrame << ": READ " << ticks << "(i%): NEXT i%\n";
+    out << "FOR i% = 0 TO " << lastFrame << ": READ " << ms << "(i%): NEXT i%\n";
+    out << label << ":\n";
+    std::vector<std::string> tickValues, msValues;
+    for (const int d : durations) {
+        tickValues.push_back(std::to_string(std::max(1L, std::lround(d * kTimerTicksPerSecond / 1000.0))));
+        msValues.push_back(std::to_string(d));
+    }
+    out << dataRows(tickValues) << dataRows(msValues);
+}
 
 }  // namespace
 
@@ -117,6 +186,7 @@ std::string basicLoader(const std::vector<PictureColours>& pictures, const std::
             out << "PUT (x, y), " << mask << "(k * " << pair.words << "), AND\n";
             out << "PUT (x, y), " << sprite << "(k * " << pair.words << "), OR\n";
         }
+        frameLines(out, stem, pair, names);
     }
     if (anyGet) out << '\n' << kGetSub;
     if (anyBload) out << '\n' << kBloadSub;

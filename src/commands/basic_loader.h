@@ -6,9 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "formats/animation.h"
 #include "runtime/screen.h"
 
 namespace commands {
+
+// The frames of a pair as the picture they came from gives them.
+struct FrameTimes {
+    std::filesystem::path picture;  // empty when there is none beside the sprite
+    std::vector<int> durationsMs;   // one a frame
+    bool given = false;             // by the picture; else kDefaultDelayMs each
+    std::vector<formats::Tag> tags;
+    int pictureFrames = 0;          // when not the pair's own count, neither tags nor durations are its
+};
 
 // A sprite file and the mask file of the same picture, or the other way round.
 struct SpritePair {
@@ -18,6 +28,7 @@ struct SpritePair {
     long words = 0;      // of the complete image array of one frame
     int frames = 1;      // the frames of a sheet, one array after another
     bool bsave = false;  // written behind BSAVE's header
+    FrameTimes times;    // for a sheet, or a sprite of a picture with frames
 };
 
 // The colours a picture's sprites are drawn in, for PALETTE.
@@ -30,6 +41,8 @@ struct PictureColours {
 // name, a letter first, never FN first (that names a DEF FN function). The
 // sprite's array ends in "Spr", the mask's in "Msk".
 std::string arrayStem(const std::filesystem::path& file);
+// The same of any name, in at most `most` characters.
+std::string basicName(const std::string& name, std::size_t most);
 inline constexpr const char* kSpriteSuffix = "Spr";
 inline constexpr const char* kMaskSuffix = "Msk";
 
@@ -39,9 +52,10 @@ long paletteCode(rt::Rgb6 colour);
 
 // The DECLARE lines; the 16 PALETTE lines of each picture; for each pair its
 // two DIM lines, its two loads and its two PUT lines (the mask with AND, then
-// the sprite with OR; for a sheet those of frame k); then the SUB that loads a
-// file: GET # word by word, or BLOAD for BSAVE files. Its own text is plain
-// ASCII, for a DOS editor.
+// the sprite with OR; for a sheet those of frame k, one CONST line for each
+// tag naming its first and last frame, and the frames' durations as DATA in
+// TIMER ticks and in ms); then the SUB that loads a file: GET # word by word,
+// or BLOAD for BSAVE files. Its own text is plain ASCII, for a DOS editor.
 std::string basicLoader(const std::vector<PictureColours>& pictures, const std::vector<SpritePair>& pairs);
 
 }  // namespace commands

@@ -7,6 +7,7 @@
 #include "commands/bsave.h"
 #include "commands/data_lines.h"
 #include "commands/file_names.h"
+#include "commands/picture_frames.h"
 #include "commands/picture_report.h"
 #include "commands/reading.h"
 #include "commands/report.h"
@@ -75,16 +76,35 @@ std::optional<std::string> pairOf(Programme& p, const std::filesystem::path& fil
     return std::nullopt;
 }
 
+// The file of the same name as `file` with one of `extensions`, when there is one.
+std::optional<std::filesystem::path> beside(const std::filesystem::path& file, std::initializer_list<const char*> extensions)
+{
+    for (const char* extension : extensions) {
+        std::filesystem::path other = file;
+        other.replace_extension(extension);
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(other, ignored)) return other;
+    }
+    return std::nullopt;
+}
+
 // The sprite file convert writes beside `picture`, when there is one.
 std::optional<std::filesystem::path> spriteBeside(const std::filesystem::path& picture)
 {
-    for (const char* extension : {".spt", ".SPT"}) {
-        std::filesystem::path sprite = picture;
-        sprite.replace_extension(extension);
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(sprite, ignored)) return sprite;
-    }
-    return std::nullopt;
+    return beside(picture, {".spt", ".SPT"});
+}
+
+// The picture with frames of its own that a sprite file may come from: a
+// sprite file has no room for durations or tags (its words are the image
+// arrays a game loads whole), so they stay in the picture convert read.
+std::optional<std::filesystem::path> framesBeside(const std::filesystem::path& sprite)
+{
+    return beside(sprite, {".aseprite", ".ase", ".gif", ".ASEPRITE", ".ASE", ".GIF"});
+}
+
+FrameTimes timesOf(const std::filesystem::path& picture, const PictureFrames& frames)
+{
+    return {picture, frames.durationsMs, frames.timed, frames.tags, frames.count};
 }
 
 class Basic {
@@ -98,22 +118,30 @@ public:
     // sprite or mask file its pair.
     std::optional<std::string> add(const std::filesystem::path& file)
     {
-        if (!isPictureFile(file)) return addPair(file);
-        PictureColours colours;
-        if (auto refusal = pictureColours(file, palette_, colours_, colours)) return refusal;
-        pictures_.push_back(colours);
-        if (const auto sprite = spriteBeside(file)) return addPair(*sprite);
-        return std::nullopt;
+        if (!isPictureFile(file)) return addPair(file, std::nullopt);
+        PictureFrames frames;
+        if (auto refusal = readFrames(file, palette_, colours_, {}, frames)) return refusal;
+        pictures_.push_back({file, frames.column.registers});
+        const auto sprite = spriteBeside(file);
+        if (!sprite) return std::nullopt;
+        return addPair(*sprite, frames.timed ? std::optional(timesOf(file, frames)) : std::nullopt);
     }
 
     std::string text() const { return basicLoader(pictures_, pairs_); }
     bool empty() const { return pictures_.empty() && pairs_.empty(); }
 
 private:
-    std::optional<std::string> addPair(const std::filesystem::path& file)
+    // The pair of `file`, its frames timed by `times` or by the picture beside it.
+    std::optional<std::string> addPair(const std::filesystem::path& file, std::optional<FrameTimes> times)
     {
         SpritePair pair;
         if (auto refusal = pairOf(p_, file, pair)) return refusal;
+        if (!times)
+            if (const auto picture = framesBeside(pair.sprite)) {
+                PictureFrames frames;
+                if (!readFrames(*picture, palette_, colours_, {}, frames)) times = timesOf(*picture, frames);
+            }
+        if (times) pair.times = *times;
         if (paired_.insert(sameFileKey(pair.sprite)).second) pairs_.push_back(pair);
         return std::nullopt;
     }

@@ -171,15 +171,4 @@ std::optional<std::string> describePicture(Programme& p, const std::filesystem::
     return refusal;
 }
 
-std::optional<std::string> pictureColours(const std::filesystem::path& file, ReferencePalette& palette,
-                                          const ColourOptions& options, PictureColours& out)
-{
-    const formats::PictureRead read = loadPicture(file);
-    if (read.refusal) return read.refusal;
-    Picture16 sixteen;
-    if (auto refusal = toSixteenColours(read.picture, palette, options, sixteen)) return refusal;
-    out = {file, sixteen.registers};
-    return std::nullopt;
-}
-
 }  // namespace commands
