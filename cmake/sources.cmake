@@ -3,8 +3,9 @@
 # so that a file added to a layer reaches both.
 get_filename_component(sprite12_src ${CMAKE_CURRENT_LIST_DIR}/../src ABSOLUTE)
 
-# The virtual machine, but for what needs libpng (runtime/dumps.cpp) or SDL
-# (runtime/window_*.cpp), which each build provides its own way.
+# The virtual machine, but for what needs libpng (runtime/dumps.cpp), giflib
+# (runtime/animated_gif.cpp) or SDL (runtime/window_*.cpp), which each build
+# provides its own way.
 set(sprite12_runtime_sources
   runtime/basic_text.cpp
   runtime/cp850.cpp
@@ -60,6 +61,7 @@ set(sprite12_commands_sources
   commands/info.cpp
   commands/picture_frames.cpp
   commands/picture_report.cpp
+  commands/played_frames.cpp
   commands/reading.cpp
   commands/render.cpp
   commands/sheet_file.cpp)

@@ -139,6 +139,8 @@ Commands::Commands(CLI::App& app) : app_(app), values_(std::make_shared<Values>(
     render_->add_option("--at", v.at);
     render_->add_option("--frame", v.frame);
     render_->add_flag("--nearest", v.nearest);
+    render_->add_flag("--animate", v.animate);
+    render_->add_option("--delay", v.delay);
     render_->add_option("fichier", v.files);
 
     info_ = command(app, "info");
@@ -226,12 +228,24 @@ int Commands::runRender(const std::filesystem::path& base, std::ostream& errors)
     const std::string help = "sprite12 render --help";
     if (v.files.empty()) return badCommandLine(errors, "aucun sprite ni masque donné", help);
     if (v.files.size() > 1) return badCommandLine(errors, "un seul sprite ou masque à la fois", help);
-    if (!v.output) return badCommandLine(errors, "-o SORTIE.png manque", help);
-    if (v.over && !v.maskFile) return badCommandLine(errors, "--over va avec --mask MASQUE.msk", help);
-    if (v.maskFile && !v.over) return badCommandLine(errors, "--mask va avec --over FOND", help);
+    if (!v.output) return badCommandLine(errors, v.animate ? "-o SORTIE.gif manque" : "-o SORTIE.png manque", help);
+    if (v.animate) {
+        if (v.frame) return badCommandLine(errors, "--frame ne va pas avec --animate, qui les prend toutes", help);
+        if (v.maskFile) return badCommandLine(errors, "--animate prend le masque à côté du sprite, sans --mask", help);
+    } else {
+        if (v.delay) return badCommandLine(errors, "--delay va avec --animate", help);
+        if (v.over && !v.maskFile) return badCommandLine(errors, "--over va avec --mask MASQUE.msk", help);
+        if (v.maskFile && !v.over) return badCommandLine(errors, "--mask va avec --over FOND", help);
+    }
     if (v.at && !v.over) return badCommandLine(errors, "--at va avec --over FOND", help);
 
     RenderOptions options;
+    options.animate = v.animate;
+    if (v.delay) {
+        std::string refusal;
+        options.delayMs = boundedNumber("--delay", *v.delay, 10, kLongestDelayMs, refusal);
+        if (!options.delayMs) return badCommandLine(errors, refusal, help);
+    }
     options.input = v.files.front();
     options.output = *v.output;
     if (v.palette) options.palette = *v.palette;
@@ -248,10 +262,8 @@ int Commands::runRender(const std::filesystem::path& base, std::ostream& errors)
         if (!scale) return badCommandLine(errors, refusal, help);
         options.scale = *scale;
     }
-    if (v.over) {
-        options.over = *v.over;
-        options.mask = *v.maskFile;
-    }
+    if (v.over) options.over = *v.over;
+    if (v.maskFile) options.mask = *v.maskFile;
     if (v.at) {
         const auto comma = v.at->find(',');
         const auto x = comma == std::string::npos ? std::nullopt : wholeNumber(v.at->substr(0, comma));

@@ -24,6 +24,9 @@ std::optional<int> boundedNumber(const std::string& option, const std::string& t
 // The window's and render's zoom: 1 to 16.
 inline constexpr int kLargestScale = 16;
 
+// --delay: a frame's duration, up to a minute.
+inline constexpr int kLongestDelayMs = 60000;
+
 // What CLI11 found wrong, in French.
 std::string frenchReason(const CLI::ParseError& e);
 

@@ -76,30 +76,10 @@ std::optional<std::string> pairOf(Programme& p, const std::filesystem::path& fil
     return std::nullopt;
 }
 
-// The file of the same name as `file` with one of `extensions`, when there is one.
-std::optional<std::filesystem::path> beside(const std::filesystem::path& file, std::initializer_list<const char*> extensions)
-{
-    for (const char* extension : extensions) {
-        std::filesystem::path other = file;
-        other.replace_extension(extension);
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(other, ignored)) return other;
-    }
-    return std::nullopt;
-}
-
 // The sprite file convert writes beside `picture`, when there is one.
 std::optional<std::filesystem::path> spriteBeside(const std::filesystem::path& picture)
 {
-    return beside(picture, {".spt", ".SPT"});
-}
-
-// The picture with frames of its own that a sprite file may come from: a
-// sprite file has no room for durations or tags (its words are the image
-// arrays a game loads whole), so they stay in the picture convert read.
-std::optional<std::filesystem::path> framesBeside(const std::filesystem::path& sprite)
-{
-    return beside(sprite, {".aseprite", ".ase", ".gif", ".ASEPRITE", ".ASE", ".GIF"});
+    return besideWith(picture, {".spt", ".SPT"});
 }
 
 FrameTimes timesOf(const std::filesystem::path& picture, const PictureFrames& frames)

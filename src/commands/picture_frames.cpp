@@ -52,6 +52,23 @@ struct Cells {
 
 }  // namespace
 
+std::optional<std::filesystem::path> besideWith(const std::filesystem::path& file,
+                                                std::initializer_list<const char*> extensions)
+{
+    for (const char* extension : extensions) {
+        std::filesystem::path other = file;
+        other.replace_extension(extension);
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(other, ignored)) return other;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> framesBeside(const std::filesystem::path& sprite)
+{
+    return besideWith(sprite, {".aseprite", ".ase", ".gif", ".ASEPRITE", ".ASE", ".GIF"});
+}
+
 std::optional<Rectangle> visiblePart(const PictureFrames& frames)
 {
     const Picture16& column = frames.column;

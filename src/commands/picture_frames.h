@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +56,16 @@ std::optional<std::string> readFrames(const std::filesystem::path& file, Referen
 // The smallest rectangle of a frame that holds the visible pixels of all the
 // frames, or nothing when none has any.
 std::optional<Rectangle> visiblePart(const PictureFrames& frames);
+
+// The file of the name of `file` with the first of `extensions` that names a
+// regular file, when one does.
+std::optional<std::filesystem::path> besideWith(const std::filesystem::path& file,
+                                                std::initializer_list<const char*> extensions);
+
+// The picture with frames of its own that a sprite file may come from: a
+// sprite file has no room for durations or tags (its words are the image
+// arrays a game loads whole), so they stay in the picture convert read.
+std::optional<std::filesystem::path> framesBeside(const std::filesystem::path& sprite);
 
 // The duration a frame plays for when its file gives none: a sheet's cells, a sprite file's.
 inline constexpr int kDefaultDelayMs = 100;

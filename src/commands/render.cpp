@@ -7,7 +7,9 @@
 #include "commands/reading.h"
 #include "commands/colours.h"
 #include "commands/frames.h"
+#include "commands/played_frames.h"
 #include "commands/sheet_file.h"
+#include "runtime/animated_gif.h"
 #include "runtime/dumps.h"
 #include "runtime/failure.h"
 #include "runtime/safe_write.h"
@@ -50,6 +52,48 @@ std::vector<std::uint8_t> scaled(const rt::Screen& screen, int width, int height
     return indices;
 }
 
+ColourOptions backgroundColours(const RenderOptions& options) { return {options.palette, options.nearest, {}}; }
+
+Picture16 backgroundOf(const RenderOptions& options, ReferencePalette& palette)
+{
+    Picture16 background;
+    if (auto refusal = loadBackground(*options.over, palette, backgroundColours(options), background))
+        throw Stop{*refusal};
+    return background;
+}
+
+// PUT fails on a picture that leaves the screen; here the background is the screen.
+void checkPlace(const RenderOptions& options, int spriteWidth, int spriteHeight, int width, int height)
+{
+    if (options.x < 0 || options.y < 0 || static_cast<long>(options.x) + spriteWidth > width ||
+        static_cast<long>(options.y) + spriteHeight > height)
+        throw Stop{"le sprite de " + size(spriteWidth, spriteHeight) + " en (" + std::to_string(options.x) + "," +
+                   std::to_string(options.y) + ") dépasse le fond de " + size(width, height)};
+}
+
+// The frames as a game shows them, one after the other, as a GIF.
+std::string animation(Headless& h, const RenderOptions& options, ReferencePalette& palette)
+{
+    PlayedFrames frames;
+    if (auto refusal = loadPlayedFrames(h, options.input, palette, backgroundColours(options), options.delayMs, frames))
+        throw Stop{*refusal};
+    std::optional<Picture16> background;
+    int width = frames.width, height = frames.height;
+    if (options.over) {
+        background = backgroundOf(options, palette);
+        width = static_cast<int>(background->width), height = static_cast<int>(background->height);
+    }
+    checkPlace(options, frames.width, frames.height, width, height);
+    rt::Machine& m = h.machine;
+    m.screen12();
+    std::vector<std::vector<std::uint8_t>> shown;
+    for (std::size_t k = 0; k < frames.sprites.size(); ++k) {
+        drawFrame(m, frames, static_cast<int>(k), background ? &*background : nullptr, width, height, options.x, options.y);
+        shown.push_back(scaled(m.screen(), width, height, options.scale));
+    }
+    return rt::animatedGif(width * options.scale, height * options.scale, shown, frames.durationsMs, frames.registers);
+}
+
 void draw(Headless& h, const RenderOptions& options, ReferencePalette& palette, int& width, int& height)
 {
     Programme& p = h.programme;
@@ -67,18 +111,9 @@ void draw(Headless& h, const RenderOptions& options, ReferencePalette& palette, 
         throw Stop{"le masque " + options.mask->string() + " (" + size(mask.wordOr0(0), mask.wordOr0(1)) +
                    ") n'a pas la taille du sprite " + options.input.string() + " (" + size(spriteWidth, spriteHeight) +
                    ")"};
-    const formats::PictureRead read = loadPicture(*options.over);
-    Picture16 background;
-    std::optional<std::string> refusal = read.refusal;
-    if (!refusal) refusal = toSixteenColours(read.picture, loaded(palette), {options.palette, options.nearest, {}}, background);
-    if (!refusal) refusal = frameRefusal("image", background.width, background.height);
-    if (refusal) throw Stop{options.over->string() + " : " + *refusal};
+    const Picture16 background = backgroundOf(options, palette);
     width = static_cast<int>(background.width), height = static_cast<int>(background.height);
-    // PUT fails on a picture that leaves the screen; here the background is the screen.
-    if (options.x < 0 || options.y < 0 || static_cast<long>(options.x) + spriteWidth > width ||
-        static_cast<long>(options.y) + spriteHeight > height)
-        throw Stop{"le sprite de " + size(spriteWidth, spriteHeight) + " en (" + std::to_string(options.x) + "," +
-                   std::to_string(options.y) + ") dépasse le fond de " + size(width, height)};
+    checkPlace(options, spriteWidth, spriteHeight, width, height);
     // What a program shows: the background, the mask with AND, the sprite with OR.
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) m.pset(x, y, background.at(x, y));
@@ -96,6 +131,10 @@ int render(const RenderOptions& options, const std::filesystem::path& base, std:
                 throw Stop{options.output.string() + " est un des fichiers lus : l'image irait dessus"};
         Headless h(base);
         ReferencePalette palette(options.palette, base);
+        if (options.animate) {
+            rt::writeWholeFile(options.output, animation(h, options, palette));
+            return 0;
+        }
         int width = 0, height = 0;
         draw(h, options, palette, width, height);
         for (int i = 0; i < 16; ++i) h.machine.screen().setRegister(i, loaded(palette).registers()[i]);

@@ -1,5 +1,6 @@
 // sprite12 render: a sprite or mask file as a PNG picture, alone or PUT over a
-// background as a QuickBASIC program draws it.
+// background as a QuickBASIC program draws it; with --animate, all the frames
+// of a sprite file or of a picture as an animated GIF.
 #pragma once
 
 #include <filesystem>
@@ -18,6 +19,10 @@ struct RenderOptions {
     // With a background: the mask PUT with AND, then the sprite with OR at (x, y).
     std::optional<std::filesystem::path> over, mask;
     int x = 0, y = 0;
+    // --animate: every frame of a sprite file (its mask beside it) or of a
+    // picture, as a looping GIF, over `over` when there is one.
+    bool animate = false;
+    std::optional<int> delayMs;  // each frame's duration, instead of the file's
 };
 
 // Without --palette the colours are those of PAL.BMP of SPRITES\ below `base`
