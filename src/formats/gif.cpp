@@ -143,7 +143,7 @@ public:
         tables_.push_back(global ? tableOf(global) : std::vector<Rgba>{});
     }
 
-    // The frames as pictures, indexed when they allow it.
+    // The frames as pictures of one colour a pixel.
     Animation animation(const std::string& version) &&
     {
         Animation a;
@@ -152,26 +152,12 @@ public:
         a.kind = version;
         bool clear = false;
         for (const auto& frame : codes_) clear = clear || std::find(frame.begin(), frame.end(), kClear) != frame.end();
-        // One table, with an index to spare past the file's entries (GIF's
-        // tables hold a power of two, so 128 at most here).
-        const bool indexed = tables_.size() == 1 && tables_[0].size() < 256;
-        const auto global = static_cast<Code>(tables_[0].size());
         for (auto& frame : codes_) {
             Picture picture;
             picture.width = width_, picture.height = height_, picture.alpha = clear;
             picture.kind = a.kind;
-            if (indexed) {
-                picture.indexed = true;
-                picture.table = tables_[0];
-                if (clear) picture.table.push_back({0, 0, 0, 0});
-                picture.indices.reserve(frame.size());
-                // An index past the table's end is drawn black, as any indexed picture's.
-                for (const Code c : frame)
-                    picture.indices.push_back(static_cast<std::uint8_t>(c == kClear ? global : std::min(c, global + 1)));
-            } else {
-                picture.colours.reserve(frame.size());
-                for (const Code c : frame) picture.colours.push_back(colour(c));
-            }
+            picture.colours.reserve(frame.size());
+            for (const Code c : frame) picture.colours.push_back(colour(c));
             std::vector<Code>().swap(frame);
             a.frames.push_back(std::move(picture));
         }

@@ -21,9 +21,9 @@ inline constexpr long kMostGifFrames = 4096;
 // table or the global one, its transparent index letting the canvas through;
 // then its disposal: kept (none), cleared to transparent (background, as
 // browsers do), or put back as it was before it (previous). The canvas starts
-// transparent. When every image takes the global table and that table has an
-// index to spare for transparency, the frames are indexed pictures on it (the
-// spare index, past the file's entries, clear); otherwise one colour a pixel.
+// transparent. The frames are one colour a pixel, never indexed: the order of
+// a GIF's tables is the writer's (ImageMagick and gifsicle sort and share
+// them as they please), so its indices say nothing of the registers.
 // A delay of 0 (none given) plays for 100 ms, as in browsers. A canvas or an
 // image larger than `limits`, or frames past the limits above, are refused
 // before their pixels are taken; a broken file is refused with its reason.
