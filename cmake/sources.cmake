@@ -62,6 +62,7 @@ set(sprite12_commands_sources
   commands/picture_frames.cpp
   commands/picture_report.cpp
   commands/played_frames.cpp
+  commands/preview.cpp
   commands/reading.cpp
   commands/render.cpp
   commands/sheet_file.cpp)

@@ -151,12 +151,46 @@ Commands::Commands(CLI::App& app) : app_(app), values_(std::make_shared<Values>(
     info_->add_flag("--nearest", v.nearest);
     info_->add_option("fichiers", v.files);
 
+    preview_ = command(app, "preview");
+    // The program's own options (--headless, --keys, --screenshot...) may come after its file.
+    preview_->fallthrough();
+    preview_->add_flag("--help", v.help);
+    preview_->add_option("--over", v.over);
+    preview_->add_option("--palette", v.palette);
+    preview_->add_flag("--nearest", v.nearest);
+    preview_->add_option("--delay", v.delay);
+    preview_->add_option("fichier", v.files);
+
     help_ = command(app, "help");
     help_->add_flag("--help", v.help);
     help_->add_option("commande", v.topics);
 }
 
 bool Commands::chosen() const { return !app_.get_subcommands().empty(); }
+
+bool Commands::previewChosen() const { return chosen() && app_.get_subcommands().front() == preview_; }
+
+std::optional<int> Commands::previewOptions(std::ostream& shown, std::ostream& errors, PreviewOptions& out) const
+{
+    const Values& v = *values_;
+    if (v.help) return show(shown, kPreviewHelp);
+    const std::string help = "sprite12 preview --help";
+    if (v.files.empty()) return badCommandLine(errors, "aucun sprite ni image donné", help);
+    if (v.files.size() > 1) return badCommandLine(errors, "un seul sprite ou image à la fois", help);
+    const auto empty = [](const std::optional<std::string>& name) { return name && name->empty(); };
+    if (v.files.front().empty() || empty(v.over) || empty(v.palette))
+        return badCommandLine(errors, "nom de fichier vide", help);
+    out.input = v.files.front();
+    if (v.over) out.over = *v.over;
+    if (v.palette) out.palette = *v.palette;
+    out.nearest = v.nearest;
+    if (v.delay) {
+        std::string refusal;
+        out.delayMs = boundedNumber("--delay", *v.delay, 10, kLongestDelayMs, refusal);
+        if (!out.delayMs) return badCommandLine(errors, refusal, help);
+    }
+    return std::nullopt;
+}
 
 std::string Commands::helpToSee() const
 {
@@ -176,6 +210,7 @@ int Commands::run(const std::filesystem::path& base, std::ostream& out, std::ost
         if (topic == "convert") return show(out, kConvertHelp);
         if (topic == "render") return show(out, kRenderHelp);
         if (topic == "info") return show(out, kInfoHelp);
+        if (topic == "preview") return show(out, kPreviewHelp);
         if (topic == "help") return show(out, kHelpHelp);
         return badCommandLine(errors, "commande inconnue : " + topic, "sprite12 help");
     }
@@ -186,6 +221,12 @@ int Commands::run(const std::filesystem::path& base, std::ostream& out, std::ost
         return badCommandLine(errors, "nom de fichier vide", helpToSee());
     if (named == convert_) return v.help ? show(out, kConvertHelp) : runConvert(base, errors);
     if (named == render_) return v.help ? show(out, kRenderHelp) : runRender(base, errors);
+    if (named == preview_) {
+        if (v.help) return show(out, kPreviewHelp);
+        // Only main() has a window or a key script to play it on.
+        return badCommandLine(errors, "preview montre ses images dans la fenêtre du programme : sprite12 preview FICHIER",
+                              "sprite12 preview --help");
+    }
     if (v.help) return show(out, kInfoHelp);
     const std::string help = "sprite12 info --help";
     if (v.files.empty()) return badCommandLine(errors, "aucun fichier donné", help);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/preview.h"
+
 namespace commands {
 
 // "sprite12 : WHAT (voir HELP)" on `errors`; the exit status of a bad command line.
@@ -45,6 +47,11 @@ public:
 
     // Whether the command line named a command.
     bool chosen() const;
+    // Whether it named preview, which main() runs on the window or the headless machine.
+    bool previewChosen() const;
+    // The options of preview; or its exit status when it is done already: 0
+    // after its help on `out`, that of a bad command line after a line on `errors`.
+    std::optional<int> previewOptions(std::ostream& out, std::ostream& errors, PreviewOptions& options) const;
     // The help to point to after a parse error: the command's when one was named.
     std::string helpToSee() const;
     // Runs the command named, from the folder `base`: its exit status.
@@ -56,7 +63,7 @@ private:
     int runRender(const std::filesystem::path& base, std::ostream& errors);
 
     CLI::App& app_;
-    CLI::App *convert_, *render_, *info_, *help_;
+    CLI::App *convert_, *render_, *info_, *preview_, *help_;
     std::shared_ptr<Values> values_;
 };
 
