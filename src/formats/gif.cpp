@@ -24,7 +24,7 @@ std::string reason(int error)
     case D_GIF_ERR_READ_FAILED:
     case D_GIF_ERR_EOF_TOO_SOON: return "fichier tronqué";
     case D_GIF_ERR_NOT_GIF_FILE: return "ce n'est pas un GIF (il ne commence pas par « GIF87a » ou « GIF89a »)";
-    case D_GIF_ERR_NO_SCRN_DSCR: return "GIF illisible : pas de descripteur d'écran";
+    case D_GIF_ERR_NO_SCRN_DSCR: return "fichier tronqué dans son en-tête";
     case D_GIF_ERR_NO_IMAG_DSCR: return "GIF illisible : descripteur d'image manquant";
     case D_GIF_ERR_NO_COLOR_MAP: return "GIF illisible : une image n'a ni table locale ni table globale";
     case D_GIF_ERR_WRONG_RECORD: return "GIF illisible : bloc de type inconnu";
