@@ -103,7 +103,8 @@ namespace {
 // which would take the files after it for names.
 void addRepeated(CLI::App* command, const char* name, std::vector<std::string>& values)
 {
-    command->add_option(name, values)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    command->add_option(name, values)->expected(1)->allow_extra_args(false)->multi_option_policy(
+        CLI::MultiOptionPolicy::TakeAll);
 }
 
 }  // namespace
