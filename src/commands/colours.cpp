@@ -154,7 +154,7 @@ std::optional<std::string> ReferencePalette::load()
     }
     if (refusal_) return refusal_;
     for (std::size_t i = 0; i < table.size() && i < kRegisters; ++i) registers_[i] = sixBits(table[i]);
-    name_ = shown;
+    described_ = "la palette de " + shown;
     return std::nullopt;
 }
 

@@ -48,8 +48,9 @@ public:
     std::optional<std::string> load();
     // The standard colours until a load has succeeded.
     const rt::Palette& registers() const { return registers_; }
-    // The file the registers come from, or "les 16 couleurs standard", once loaded.
-    const std::string& name() const { return name_; }
+    // Where the registers come from, once loaded: "la palette de FILE", or
+    // "la palette des 16 couleurs standard".
+    const std::string& described() const { return described_; }
 
 private:
     std::optional<std::filesystem::path> chosen_;
@@ -57,7 +58,7 @@ private:
     bool loaded_ = false;
     std::optional<std::string> refusal_;
     rt::Palette registers_ = rt::standardPalette();
-    std::string name_ = "les 16 couleurs standard";
+    std::string described_ = "la palette des 16 couleurs standard";
 };
 
 // `picture` in 16 colours against `reference`: why not (a colour the palette

@@ -29,9 +29,6 @@ inline constexpr int kLargestScale = 16;
 // --delay: a frame's duration, up to a minute.
 inline constexpr int kLongestDelayMs = 60000;
 
-// What CLI11 found wrong, in French.
-std::string frenchReason(const CLI::ParseError& e);
-
 // The words after "sprite12" as a command line of one command and its
 // options, run from `base`: its exit status; nothing when they name no command.
 // For those who run a command without main(): the page, the tests, the fuzzers.
@@ -54,6 +51,8 @@ public:
     std::optional<int> previewOptions(std::ostream& out, std::ostream& errors, PreviewOptions& options) const;
     // The help to point to after a parse error: the command's when one was named.
     std::string helpToSee() const;
+    // What CLI11 found wrong with the command line, in French.
+    std::string frenchReason(const CLI::ParseError& e) const;
     // Runs the command named, from the folder `base`: its exit status.
     int run(const std::filesystem::path& base, std::ostream& out, std::ostream& errors);
 
@@ -61,6 +60,8 @@ private:
     struct Values;
     int runConvert(const std::filesystem::path& base, std::ostream& errors);
     int runRender(const std::filesystem::path& base, std::ostream& errors);
+    // "convert, render, info, help": every command, in the order they were added.
+    std::string commandNames() const;
 
     CLI::App& app_;
     CLI::App *convert_, *render_, *info_, *preview_, *help_;

@@ -65,7 +65,7 @@ long distinctColours(const formats::Picture& picture)
 void describeColours(bool alpha, const Picture16& sixteen, const ReferencePalette& palette, Report& report)
 {
     report.line("transparence", alpha ? "l'alpha : transparent en dessous de 128" : "la couleur 0");
-    std::string registers = sixteen.byColour ? "couleur par couleur, dans la palette de " + palette.name()
+    std::string registers = sixteen.byColour ? "couleur par couleur, dans " + palette.described()
                                              : "les indices de l'image (de 0 à 15) et sa table";
     if (sixteen.moved > 0)
         registers += ", " + plural(sixteen.moved, "pixel") + " à la couleur la plus proche";

@@ -65,7 +65,7 @@ int run(int argc, char** argv)
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return badCommandLine(commands::frenchReason(e), subcommands.helpToSee());
+        return badCommandLine(subcommands.frenchReason(e), subcommands.helpToSee());
     }
     std::string refusal;
     const std::optional<int> scale =
