@@ -34,11 +34,12 @@ dictionary() {
     key_script) echo tests/fuzz/keys.dict ;;
     arguments) echo tests/fuzz/arguments.dict ;;
     pictures | program) echo tests/fuzz/pictures.dict ;;
+    gif) echo tests/fuzz/gif.dict ;;
   esac
 }
 
 found=0
-for name in key_script dos_paths pictures program arguments; do
+for name in key_script dos_paths pictures program arguments gif; do
   log=build-fuzz/logs/$name.log
   options=(-max_total_time="$seconds" -timeout=30 -print_final_stats=1 "-artifact_prefix=build-fuzz/crashes/$name-")
   dict=$(dictionary "$name")

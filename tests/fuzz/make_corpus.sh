@@ -15,7 +15,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-mkdir files
+mkdir files gif
 "$build/tools/make_samples" files >/dev/null
 "$build/tools/bench_pictures" files 1 9 5
 ( cd files && "$build/sprite12" convert --mask ./*.BMP && "$build/sprite12" convert --mask --grid 32x32 PIECE.PNG &&
@@ -30,14 +30,20 @@ if command -v convert >/dev/null; then
   try convert files/PIECE.PNG BMP:files/rgba32.bmp
   try convert files/BALLE.BMP -strip PNG8:files/palette.png
   try convert files/BALLE.BMP -strip -colorspace Gray PNG:files/grey.png
+  # The GIF reader's seeds: the coin's frames in each disposal, interlaced, and optimised by gifsicle.
+  try convert files/PIECE.PNG -crop 16x16 +repage -set delay 8 -dispose Background gif/piece.gif
+  try convert files/PIECE.PNG -crop 16x16 +repage -dispose Previous -interlace GIF gif/previous.gif
+  try convert files/BALLE.BMP files/COEUR.BMP -dispose None gif/two.gif
+  command -v gifsicle >/dev/null && try gifsicle -O3 gif/piece.gif -o gif/optimised.gif
 fi
 if command -v bmptopnm >/dev/null && command -v ppmtobmp >/dev/null; then
   try sh -c 'bmptopnm files/BALLE.BMP | ppmtobmp -os2 > files/os2.bmp'
   try sh -c 'bmptopnm files/BALLE.BMP | ppmtobmp -bpp 8 > files/eight.bmp'
 fi
-find files -type f -empty -delete
+find files gif -type f -empty -delete
 
-mkdir -p "$corpus"/{key_script,dos_paths,pictures,program,arguments}
+mkdir -p "$corpus"/{key_script,dos_paths,pictures,program,arguments,gif}
+cp gif/* "$corpus/gif/" 2>/dev/null || true
 for f in files/*.* files/bsave/*; do
   seed=${f#files/}
   seed=${seed//\//-}

@@ -31,7 +31,8 @@ export function createCommands(folder, run) {
     if (checked('opt-mask')) args.push('--mask');
     if (checked('opt-bsave')) args.push('--bsave');
     if (checked('opt-nearest')) args.push('--nearest');
-    for (const [id, option] of [['opt-grid', '--grid'], ['opt-transparent', '--transparent'],
+    if (checked('opt-trim')) args.push('--trim');
+    for (const [id, option] of [['opt-grid', '--grid'], ['opt-tag', '--tag'], ['opt-transparent', '--transparent'],
                                 ['opt-palette', '--palette'], ['opt-out', '--out']])
       if (value(id)) args.push(option, value(id));
     return args;
