@@ -1,9 +1,11 @@
 // Writes the sample working directory: the reference palette, a few sprites
-// whose widths exercise the viewer's byte-alignment cases, and a sheet of
-// animation frames as an editor saves it (PNG with transparency).
+// whose widths exercise the viewer's byte-alignment cases, a sheet of
+// animation frames as an editor saves it (PNG with transparency) and an
+// animation as a GIF (giflib).
 
 #include "bmp_writer.h"
 
+#include <gif_lib.h>
 #include <png.h>
 
 #include <algorithm>
@@ -74,6 +76,7 @@ public:
     }
 
     std::vector<uint8_t> toBmp() const { return tools::bmp4(width_, height_, pixels_, tools::vgaPalette()); }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
 
 private:
     int width_, height_;
@@ -112,6 +115,77 @@ void writeRgbaPng(const std::filesystem::path& file, int width, int height, cons
     image.format = PNG_FORMAT_RGBA;
     if (!png_image_write_to_file(&image, file.c_str(), 0, rgba.data(), 0, nullptr))
         throw std::runtime_error("impossible d'écrire " + file.string() + " : " + image.message);
+}
+
+// A thick segment from (x1, y1) to (x2, y2), `width` across.
+Shape limb(double x1, double y1, double x2, double y2, double width) {
+    const double length = std::hypot(x2 - x1, y2 - y1), nx = (y1 - y2) / length * width / 2,
+                 ny = (x2 - x1) / length * width / 2;
+    return polygon({{x1 + nx, y1 + ny}, {x2 + nx, y2 + ny}, {x2 - nx, y2 - ny}, {x1 - nx, y1 - ny}});
+}
+
+// Someone walking to the right, 24x32: six frames of a stride (frames 0-5),
+// then a jump, crouched (6) and in the air (7).
+Canvas walker(int k) {
+    Canvas c(24, 32);
+    const double stride = k < 6 ? std::sin((k + 0.5) * 3.14159265358979 / 3) : 0;
+    // The body drops as the legs part, crouches for the jump, rises in the air.
+    const double lift = k == 6 ? 3 : k == 7 ? -2 : (std::fabs(stride) > 0.75 ? 1 : 0);
+    const double hip = 20 + lift, shoulder = 12 + lift;
+    const Point foot[2] = {k == 6 ? Point{8, 30} : k == 7 ? Point{9, 26} : Point{12 + 5 * stride, 30},
+                           k == 6 ? Point{16, 30} : k == 7 ? Point{16, 25} : Point{12 - 5 * stride, 30}};
+    const Point hand[2] = {k == 7 ? Point{6, 7} : Point{12 - 4 * stride, 18 + lift},
+                           k == 7 ? Point{19, 7} : Point{12 + 4 * stride, 18 + lift}};
+    c.paint(limb(12, shoulder, hand[1].x, hand[1].y, 2.2), Blue);  // the far arm, behind
+    for (const Point& f : foot) {
+        c.paint(limb(12, hip, f.x, f.y - 1, 2.6), DarkGrey);
+        c.paint(ellipse(f.x + 1, f.y, 2.2, 1.2), Red);
+    }
+    c.paint(polygon({{8, shoulder - 1}, {16, shoulder - 1}, {16, hip}, {8, hip}}), LightBlue)
+        .paint(ellipse(12, shoulder - 6.5, 4.4, 4.8), Brown)
+        .paint(ellipse(12.8, shoulder - 5.6, 3.8, 3.9), LightRed)
+        .paint(ellipse(14.6, shoulder - 6.4, 0.6, 0.7), Blue)
+        .paint(limb(12, shoulder, hand[0].x, hand[0].y, 2.2), Blue);
+    return c;
+}
+
+// Frames of 16 colours on the standard table, colour 0 transparent, each shown
+// whole for its delay (hundredths of a second), in a loop.
+void writeGif(const std::filesystem::path& file, const std::vector<Canvas>& frames, int width, int height,
+              const std::vector<int>& delays) {
+    int error = 0;
+    std::vector<uint8_t> bytes;
+    const auto append = [](GifFileType* out, const GifByteType* data, int length) {
+        auto& to = *static_cast<std::vector<uint8_t>*>(out->UserData);
+        to.insert(to.end(), data, data + length);
+        return length;
+    };
+    GifFileType* gif = EGifOpen(&bytes, append, &error);
+    if (!gif) throw std::runtime_error("impossible d'écrire " + file.string() + " : " + GifErrorString(error));
+    const auto vga = tools::vgaPalette();
+    GifColorType colours[16];
+    for (int i = 0; i < 16; ++i) colours[i] = {vga[i].r, vga[i].g, vga[i].b};
+    ColorMapObject* map = GifMakeMapObject(16, colours);
+    EGifSetGifVersion(gif, true);
+    bool written = map && EGifPutScreenDesc(gif, width, height, 4, 0, map) == GIF_OK;
+    GifByteType netscape[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'}, loop[] = {1, 0, 0};
+    written = written && EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+              EGifPutExtensionBlock(gif, sizeof netscape, netscape) == GIF_OK &&
+              EGifPutExtensionBlock(gif, sizeof loop, loop) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
+    for (size_t k = 0; written && k < frames.size(); ++k) {
+        const GraphicsControlBlock control{DISPOSE_BACKGROUND, false, delays[k], 0};
+        GifByteType extension[4];
+        const int length = static_cast<int>(EGifGCBToExtension(&control, extension));
+        written = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, length, extension) == GIF_OK &&
+                  EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
+        std::vector<GifPixelType> pixels(frames[k].pixels().begin(), frames[k].pixels().end());
+        for (int y = 0; written && y < height; ++y)
+            written = EGifPutLine(gif, pixels.data() + static_cast<size_t>(y) * width, width) == GIF_OK;
+    }
+    GifFreeMapObject(map);
+    if (EGifCloseFile(gif, &error) != GIF_OK || !written)
+        throw std::runtime_error("impossible d'écrire " + file.string() + " : " + GifErrorString(error));
+    tools::writeFile(file, bytes);
 }
 
 // 4x4 squares of 4x4 pixels, colour = 4 * row + column.
@@ -186,6 +260,9 @@ int main(int argc, char** argv) {
         int width = 0, height = 0;
         const auto sheet = coinSheet(width, height);
         writeRgbaPng(outDir / "PIECE.PNG", width, height, sheet);
+        std::vector<Canvas> walk;
+        for (int k = 0; k < 8; ++k) walk.push_back(walker(k));
+        writeGif(outDir / "MARCHE.GIF", walk, 24, 32, {10, 10, 10, 10, 10, 10, 15, 25});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_samples : %s\n", e.what());
         return 1;
