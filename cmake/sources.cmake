@@ -50,6 +50,7 @@ set(sprite12_program_sources
 # The commands for build scripts: the program's own routines without the screen.
 set(sprite12_commands_sources
   commands/basic_loader.cpp
+  commands/basic_name.cpp
   commands/bsave.cpp
   commands/colours.cpp
   commands/command_line.cpp

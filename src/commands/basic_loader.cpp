@@ -49,16 +49,14 @@ std::string basicName(const std::string& text, std::size_t most)
     return name.substr(0, most);  // room for a suffix within QuickBASIC's 40 characters
 }
 
-namespace {
-
-// The file as a DOS program names it: the path given with "\" between folders,
-// only the name for an absolute path.
 std::string dosName(const std::filesystem::path& file)
 {
     std::string name = file.is_absolute() ? file.filename().string() : file.generic_string();
     std::replace(name.begin(), name.end(), '/', '\\');
     return name;
 }
+
+namespace {
 
 bool dos83(const std::filesystem::path& file)
 {

@@ -9,7 +9,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "commands/command_line.h"
@@ -30,17 +29,24 @@ int badCommandLine(const std::string& what, const std::string& help = "sprite12 
 }
 
 // The script of --keys-file, or why it cannot be read. A pipe is read too
-// (--keys-file <(...)), a folder is refused.
+// (--keys-file <(...)), a folder is refused, and so is a file past the
+// longest script, as soon as a byte more than that has come (/dev/zero is
+// never read to its end).
 std::optional<std::string> readScript(const std::string& file, std::string& script)
 {
     std::error_code ignored;
     if (std::filesystem::is_directory(file, ignored)) return rt::systemReason(EISDIR);
     std::ifstream in(file, std::ios::binary);
     if (!in) return rt::reasonFor(errno, file);
-    std::ostringstream text;
-    text << in.rdbuf();
+    script.clear();
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        script.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (script.size() > rt::kMostScriptBytes)
+            return "plus de " + std::to_string(rt::kMostScriptBytes / (1024 * 1024)) +
+                   " Mio, la taille la plus grande d'un script de touches";
+    }
     if (in.bad()) return rt::systemReason(EIO);
-    script = text.str();
     // The line end an editor leaves at the end of the file is no key.
     if (script.ends_with("\r\n")) script.resize(script.size() - 2);
     else if (script.ends_with('\n')) script.pop_back();
