@@ -93,6 +93,12 @@ std::optional<std::string> readFrames(const std::filesystem::path& file, Referen
     const bool layered = !choice.layers.only.empty() || !choice.layers.hidden.empty();
     if (layered && animation.layers.empty()) return "--layer et --hide vont avec les calques d'un fichier Aseprite";
     const int frameCount = static_cast<int>(animation.frames.size());
+    if (frameCount == 0) return std::string("aucune image");
+    for (int k = 0; k < frameCount; ++k)
+        if (const auto& f = animation.frames[static_cast<std::size_t>(k)];
+            f.width != animation.width || f.height != animation.height)
+            return "l'image " + std::to_string(k) + " a " + size(f.width, f.height) + ", pas la taille du canevas (" +
+                   size(animation.width, animation.height) + ")";
     if (choice.grid && frameCount > 1)
         return "--grid découpe une planche, et ce fichier a déjà ses " + std::to_string(frameCount) + " images";
 
@@ -102,7 +108,7 @@ std::optional<std::string> readFrames(const std::filesystem::path& file, Referen
     out.tags = animation.tags;
     out.layers = animation.layers;
     out.kind = animation.kind;
-    out.timed = !animation.durationsMs.empty();
+    out.timed = !choice.grid && !animation.durationsMs.empty() && animation.durationsMs.size() == animation.frames.size();
 
     Cells cells{animation.width, animation.height, 1, frameCount};
     if (choice.grid) {
@@ -137,8 +143,8 @@ std::optional<std::string> readFrames(const std::filesystem::path& file, Referen
             tags.push_back(tag);
         }
     out.tags = std::move(tags);
-    if (out.timed)
-        out.durationsMs = std::vector<int>(out.durationsMs.begin() + first, out.durationsMs.begin() + last + 1);
+    if (out.timed) out.durationsMs = std::vector<int>(out.durationsMs.begin() + first, out.durationsMs.begin() + last + 1);
+    else out.durationsMs.assign(static_cast<std::size_t>(last - first + 1), kDefaultDelayMs);
 
     // The frames kept, whole, one under the other; then only what --trim keeps of them.
     out.count = last - first + 1;

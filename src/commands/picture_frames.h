@@ -38,12 +38,12 @@ struct PictureFrames {
     int count = 0;
     long canvasWidth = 0, canvasHeight = 0;  // a frame's size in the file
     Rectangle kept;                          // what each frame keeps of it
-    std::vector<int> durationsMs;            // one a frame; empty when the file gives none
+    std::vector<int> durationsMs;            // one a frame: kDefaultDelayMs each when the file gives none
     std::vector<formats::Tag> tags;          // their frames counted among those kept
     std::vector<std::string> layers;
     std::string kind;    // what the file is
     bool alpha = false;  // the file says where it is transparent
-    bool timed = false;  // a GIF or an Aseprite file: frames of its own
+    bool timed = false;  // the durations are the file's: a GIF's, an Aseprite file's
 };
 
 // The frames of `file` as `choice` asks, their colours as for every picture

@@ -71,6 +71,9 @@ void checkPlace(const RenderOptions& options, int spriteWidth, int spriteHeight,
                    std::to_string(options.y) + ") dépasse le fond de " + size(width, height)};
 }
 
+// The most pixels of all the frames of a GIF together, scaled: 64 MiB of them.
+constexpr long kMostAnimatedPixels = 1L << 26;
+
 // The frames as a game shows them, one after the other, as a GIF.
 std::string animation(Headless& h, const RenderOptions& options, ReferencePalette& palette)
 {
@@ -84,6 +87,10 @@ std::string animation(Headless& h, const RenderOptions& options, ReferencePalett
         width = static_cast<int>(background->width), height = static_cast<int>(background->height);
     }
     checkPlace(options, frames.width, frames.height, width, height);
+    const long scaledFrame = static_cast<long>(width) * height * options.scale * options.scale;
+    if (scaledFrame * static_cast<long>(frames.sprites.size()) > kMostAnimatedPixels)
+        throw Stop{std::to_string(frames.sprites.size()) + " images de " + size(width * options.scale, height * options.scale) +
+                   " : plus de " + std::to_string(kMostAnimatedPixels) + " pixels en tout (réduisez --scale)"};
     rt::Machine& m = h.machine;
     m.screen12();
     std::vector<std::vector<std::uint8_t>> shown;

@@ -49,3 +49,22 @@ test('a sheet converted on the page plays beside the listing, frame by frame as 
     fs.rmSync(native, { recursive: true });
   }
 });
+
+test('a GIF is the installed program\'s: the page says so and writes nothing', async () => {
+  const page = await openPage();
+  try {
+    await page.load();
+    const before = await page.listed();
+    await page.page.$eval('#opt-grid', (field) => { field.value = ''; });
+    await page.page.select('#choisis', 'SPRITES/MARCHE.GIF');
+    await page.page.click('#convertir');
+    await page.page.waitForFunction(() => document.getElementById('sortie').textContent !== '', { polling: 20 });
+    assert.equal(await page.page.$eval('#sortie', (e) => e.textContent),
+                 'sprite12 convert : SPRITES/MARCHE.GIF : les GIF ne sont lus que par le programme installé ' +
+                 '(sprite12 convert), pas par la page\n(code de sortie 1)\n');
+    assert.deepEqual(await page.listed(), before);
+    assert.deepEqual(page.problems, []);
+  } finally {
+    await page.close();
+  }
+});
