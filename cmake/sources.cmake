@@ -56,6 +56,7 @@ set(sprite12_commands_sources
   commands/command_line.cpp
   commands/convert.cpp
   commands/data_lines.cpp
+  commands/file_keys.cpp
   commands/file_names.cpp
   commands/frames.cpp
   commands/help_texts.cpp

@@ -74,6 +74,12 @@ int badCommandLine(std::ostream& errors, const std::string& what, const std::str
     return kBadCommandLine;
 }
 
+int outputLost(std::ostream& errors, int status, const std::string& reason)
+{
+    errors << "sprite12 : écriture de la sortie standard impossible" << (reason.empty() ? "" : " : " + reason) << '\n';
+    return status == 0 ? kServiceFailed : status;
+}
+
 std::string Commands::frenchReason(const CLI::ParseError& e) const
 {
     if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
@@ -345,7 +351,9 @@ std::optional<int> runCommandLine(const std::vector<std::string>& args, const st
         return badCommandLine(errors, subcommands.frenchReason(e), subcommands.helpToSee());
     }
     if (!subcommands.chosen()) return std::nullopt;
-    return subcommands.run(base, out, errors);
+    const int status = subcommands.run(base, out, errors);
+    if (!out.flush()) return outputLost(errors, status);
+    return status;
 }
 
 }  // namespace commands

@@ -18,6 +18,12 @@ namespace commands {
 // "sprite12 : WHAT (voir HELP)" on `errors`; the exit status of a bad command line.
 int badCommandLine(std::ostream& errors, const std::string& what, const std::string& help = "sprite12 --help");
 
+// After a run whose standard output could not take what it printed: says so
+// on `errors` ("sprite12 : écriture de la sortie standard impossible : REASON",
+// when the reason is known) and gives the status to end with, 1 unless the
+// run had failed already.
+int outputLost(std::ostream& errors, int status, const std::string& reason = {});
+
 // `text` as a whole number of `lowest` to `highest`, written in full; else
 // `refusal` says so: "OPTION attend un nombre entier de A à B, pas « TEXT »".
 std::optional<int> boundedNumber(const std::string& option, const std::string& text, int lowest, int highest,
@@ -32,6 +38,7 @@ inline constexpr int kLongestDelayMs = 60000;
 // The words after "sprite12" as a command line of one command and its
 // options, run from `base`: its exit status; nothing when they name no command.
 // For those who run a command without main(): the page, the tests, the fuzzers.
+// What `out` failed to take makes the run fail (see outputLost).
 std::optional<int> runCommandLine(const std::vector<std::string>& args, const std::filesystem::path& base,
                                   std::ostream& out, std::ostream& errors);
 

@@ -7,6 +7,7 @@
 #include "commands/basic_name.h"
 #include "commands/bsave.h"
 #include "commands/data_lines.h"
+#include "commands/file_keys.h"
 #include "commands/file_names.h"
 #include "commands/picture_frames.h"
 #include "commands/picture_report.h"
@@ -123,7 +124,10 @@ private:
                 if (!readFrames(*picture, palette_, colours_, {}, frames)) times = timesOf(*picture, frames);
             }
         if (times) pair.times = *times;
-        if (paired_.insert(sameFileKey(pair.sprite)).second) pairs_.push_back(pair);
+        std::string reason;
+        const auto key = keys_.read(pair.sprite, reason);
+        if (!key) return reason;
+        if (paired_.insert(*key).second) pairs_.push_back(pair);
         return std::nullopt;
     }
 
@@ -132,7 +136,8 @@ private:
     const ColourOptions& colours_;
     std::vector<PictureColours> pictures_;
     std::vector<SpritePair> pairs_;
-    std::set<std::string> paired_;
+    FileKeys keys_;
+    std::set<FileKey> paired_;
 };
 
 std::optional<std::string> dataOf(Programme& p, const std::filesystem::path& file, std::ostream& out)

@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "commands/file_keys.h"
 #include "commands/file_names.h"
 #include "commands/reading.h"
 #include "commands/colours.h"
 #include "commands/frames.h"
+#include "commands/picture_frames.h"
 #include "commands/played_frames.h"
 #include "commands/sheet_file.h"
 #include "runtime/animated_gif.h"
@@ -133,8 +135,19 @@ void draw(Headless& h, const RenderOptions& options, ReferencePalette& palette, 
 int render(const RenderOptions& options, const std::filesystem::path& base, std::ostream& errors)
 {
     try {
-        for (const auto& read : {std::optional(options.input), options.palette, options.over, options.mask})
-            if (read && sameFileKey(*read) == sameFileKey(options.output))
+        FileKeys keys;
+        std::string reason;
+        const auto output = keys.written(options.output, reason);
+        if (!output) throw Stop{"écriture de " + options.output.string() + " impossible : " + reason};
+        // A file that cannot be resolved is not read: its reading refuses it.
+        std::vector<std::optional<std::filesystem::path>> reads{options.input, options.palette, options.over, options.mask};
+        // --animate reads the mask beside a sprite file and the picture its durations come from too.
+        if (options.animate) {
+            reads.emplace_back(companion(options.input));
+            reads.push_back(framesBeside(options.input));
+        }
+        for (const auto& read : reads)
+            if (read && keys.read(*read, reason) == output)
                 throw Stop{options.output.string() + " est un des fichiers lus : l'image irait dessus"};
         Headless h(base);
         ReferencePalette palette(options.palette, base);

@@ -14,6 +14,7 @@
 #include "commands/command_line.h"
 #include "commands/help_texts.h"
 #include "control/run.h"
+#include "control/standard_output.h"
 #include "control/unforeseen.h"
 #include "control/window_loader.h"
 #include "runtime/headless_host.h"
@@ -22,6 +23,11 @@
 #include "runtime/system_errors.h"
 
 namespace {
+
+// The current folder, named relatively: however deep it is, the names of the
+// files below it stay as short as the user gave them (an absolute path past
+// PATH_MAX opens nothing).
+const std::filesystem::path kHere = ".";
 
 int badCommandLine(const std::string& what, const std::string& help = "sprite12 --help")
 {
@@ -87,7 +93,7 @@ int run(int argc, char** argv)
         if (help || version || headless || keys || keysFile || screenshot || textDump || scale)
             return badCommandLine("les options du programme interactif ne vont pas avec une commande",
                                   subcommands.helpToSee());
-        return subcommands.run(std::filesystem::current_path(), std::cout, std::cerr);
+        return subcommands.run(kHere, std::cout, std::cerr);
     }
     if (help) {
         std::cout << commands::kGeneralHelp;
@@ -109,7 +115,7 @@ int run(int argc, char** argv)
     if (preview) {
         std::optional<std::string> refusal;
         try {
-            refusal = commands::loadPreview(previewOptions, std::filesystem::current_path(), played);
+            refusal = commands::loadPreview(previewOptions, kHere, played);
         } catch (const rt::ServiceFailure& failure) {
             refusal = failure.what();
         }
@@ -144,7 +150,7 @@ int run(int argc, char** argv)
         if (!notice.empty()) std::cerr << "sprite12 : " << notice << '\n';
     }
 
-    rt::Machine machine(*host, std::filesystem::current_path());
+    rt::Machine machine(*host, kHere);
     if (preview) return runOnMachine(machine, outputs, std::cerr, [&] { commands::playPreview(machine, played); });
     Programme programme(machine);
     return runProgram(programme, outputs, std::cerr);
@@ -157,5 +163,7 @@ int main(int argc, char** argv)
     // Past a file-size limit a write fails with EFBIG and is reported, instead
     // of the signal ending the program with a temporary file left behind.
     std::signal(SIGXFSZ, SIG_IGN);
-    return unforeseenInFrench([&] { return run(argc, argv); }, std::cerr);
+    StandardOutput output;
+    const int status = unforeseenInFrench([&] { return run(argc, argv); }, std::cerr);
+    return output.finish(status, std::cerr);
 }

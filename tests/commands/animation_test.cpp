@@ -244,6 +244,20 @@ TEST_F(Animation, RenderAnimateWritesTheFramesAsTheGameDrawsThem)
     }
 }
 
+// What --animate reads besides its file, the mask and the picture beside a
+// sprite file, is no place for its GIF.
+TEST_F(Animation, RenderAnimateWritesOverNoFileItReads)
+{
+    ASSERT_EQ(command(dir.path(), {"convert", "--mask", at("MARCHE.GIF")}).status, 0);
+    for (const char* read : {"MARCHE.msk", "MARCHE.GIF", "MARCHE.spt"}) {
+        const Bytes before = layout::readBytes(dir.path() / read);
+        const auto result = command(dir.path(), {"render", "--animate", at("MARCHE.spt"), "-o", at(read)});
+        EXPECT_EQ(result.status, 1) << read;
+        EXPECT_EQ(result.errors, "sprite12 render : " + at(read) + " est un des fichiers lus : l'image irait dessus\n");
+        EXPECT_EQ(layout::readBytes(dir.path() / read), before) << read;
+    }
+}
+
 TEST_F(Animation, RenderAnimateDrawsOverTheBackgroundThroughTheMask)
 {
     fixtures::writeBitmap(dir.path() / "FOND.BMP", fixtures::stripes(16, 12));
