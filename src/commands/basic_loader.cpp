@@ -101,6 +101,14 @@ void frameLines(std::ostream& out, const std::string& stem, const SpritePair& pa
     if (!times.picture.empty() && !own)
         out << "' " << dosName(times.picture) << " a " << times.pictureFrames << " images et " << dosName(pair.sprite)
             << " " << pair.frames << " : ni ses etiquettes ni ses durees ne vont au sprite\n";
+    const bool trimmed = own && pair.width == times.trimWidth && pair.height == times.trimHeight &&
+                         (pair.width != times.canvasWidth || pair.height != times.canvasHeight);
+    if (trimmed) {
+        const std::string dx = unusedName(stem, "Dx", names), dy = unusedName(stem, "Dy", names);
+        out << "' Rogne par convert --trim : a poser en (x + " << dx << ", y + " << dy << ") pour le canevas de "
+            << times.canvasWidth << "x" << times.canvasHeight << " en (x, y)\n";
+        out << "CONST " << dx << " = " << times.trimX << ", " << dy << " = " << times.trimY << '\n';
+    }
     if (pair.frames < 2) return;
     if (own && !times.tags.empty()) {
         out << "' Les etiquettes de " << dosName(times.picture) << " : leur premiere et leur derniere image\n";

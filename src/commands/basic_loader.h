@@ -18,6 +18,10 @@ struct FrameTimes {
     bool given = false;             // by the picture; else kDefaultDelayMs each
     std::vector<formats::Tag> tags;
     int pictureFrames = 0;          // when not the pair's own count, neither tags nor durations are its
+    // The picture's canvas, and what convert --trim keeps of it: a sprite of
+    // that size was trimmed, and a game puts it at that offset.
+    int canvasWidth = 0, canvasHeight = 0;
+    int trimX = 0, trimY = 0, trimWidth = 0, trimHeight = 0;
 };
 
 // A sprite file and the mask file of the same picture, or the other way round.

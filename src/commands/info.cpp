@@ -86,7 +86,13 @@ std::optional<std::filesystem::path> spriteBeside(const std::filesystem::path& p
 
 FrameTimes timesOf(const std::filesystem::path& picture, const PictureFrames& frames)
 {
-    return {picture, frames.durationsMs, frames.timed, frames.tags, frames.count};
+    FrameTimes times{picture, frames.durationsMs, frames.timed, frames.tags, frames.count};
+    times.canvasWidth = static_cast<int>(frames.canvasWidth), times.canvasHeight = static_cast<int>(frames.canvasHeight);
+    if (const auto visible = visiblePart(frames)) {
+        times.trimX = static_cast<int>(visible->x), times.trimY = static_cast<int>(visible->y);
+        times.trimWidth = static_cast<int>(visible->width), times.trimHeight = static_cast<int>(visible->height);
+    }
+    return times;
 }
 
 class Basic {

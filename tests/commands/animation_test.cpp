@@ -122,6 +122,9 @@ TEST_F(Animation, TrimKeepsTheRectangleInfoNames)
         EXPECT_NE(info.out.find(line), std::string::npos) << line << info.out;
 
     ASSERT_EQ(command(dir.path(), {"convert", "--mask", "--trim", at("OPTIM.GIF")}).status, 0);
+    // The game learns where the trimmed frames go.
+    const auto basic = command(dir.path(), {"info", "--basic", at("OPTIM.spt")});
+    EXPECT_NE(basic.out.find("\nCONST OptimDx = 1, OptimDy = 2\n"), std::string::npos) << basic.out;
     const Bytes sprite = layout::readBytes(dir.path() / "OPTIM.spt");
     ASSERT_EQ(static_cast<long>(sprite.size()), kFrames * layout::arrayBytes(6, 6));
     for (int k = 0; k < kFrames; ++k) {
