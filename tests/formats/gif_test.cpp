@@ -161,6 +161,26 @@ TEST(Gif, WithoutDisposalTheFramesPileUp)
             }
 }
 
+// Frames that reach past the logical screen (ImageMagick's file with the
+// screen of its header made smaller) are cut to it.
+TEST(Gif, FramesPastTheLogicalScreenAreCut)
+{
+    if (!have("convert")) GTEST_SKIP() << "ImageMagick's convert is needed";
+    TempFolder folder;
+    const Drawing draw = walker(false);
+    std::string bytes = animation(folder, draw, "convert -dispose None{frames} {out}", "");
+    bytes.replace(6, 4, std::string("\x07\x00\x06\x00", 4));
+    const formats::AnimationRead read = formats::readGif(formats::memorySource(bytes), kLimits);
+    ASSERT_FALSE(read.refusal) << *read.refusal;
+    ASSERT_EQ(read.animation.width, 7);
+    ASSERT_EQ(read.animation.height, 6);
+    ASSERT_EQ(read.animation.frames.size(), static_cast<std::size_t>(kFrames));
+    for (int k = 0; k < kFrames; ++k)
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 7; ++x)
+                ASSERT_EQ(read.animation.frames[static_cast<std::size_t>(k)].at(x, y), draw(x, y, k)) << k << ": " << x << "," << y;
+}
+
 // The smallest GIF of one frame: a logical screen of `width` x `height` with a
 // global table of two colours and a 1x1 image.
 std::string tinyGif(int width, int height)
