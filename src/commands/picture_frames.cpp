@@ -21,6 +21,7 @@ formats::Picture stacked(std::vector<formats::Picture>& frames)
     sheet.indexed = std::all_of(frames.begin(), frames.end(), [&](const formats::Picture& f) {
         return f.indexed && f.table == first.table;
     });
+    if (sheet.indexed) sheet.table = first.table;  // before the frames go
     for (auto& frame : frames) {
         sheet.alpha = sheet.alpha || frame.alpha;
         if (sheet.indexed) {
@@ -31,7 +32,6 @@ formats::Picture stacked(std::vector<formats::Picture>& frames)
         }
         frame = {};  // each frame's memory goes as soon as the sheet has it
     }
-    if (sheet.indexed) sheet.table = first.table;
     return sheet;
 }
 
