@@ -5,6 +5,7 @@
 
 #include "commands/bsave.h"
 #include "commands/file_keys.h"
+#include "commands/frames.h"
 #include "commands/reading.h"
 #include "runtime/failure.h"
 #include "runtime/image_array.h"
@@ -53,7 +54,7 @@ public:
         std::string reason;
         const auto fileKey = keys_.read(file, reason);
         // A picture that cannot be resolved cannot be opened either: its reading says why.
-        if (!fileKey) return loadPicture(file).refusal.value_or(reason);
+        if (!fileKey) return loadPicture(file, sheetLimits(options_.frames.grid)).refusal.value_or(reason);
         std::vector<std::pair<std::filesystem::path, FileKey>> targets;
         for (const auto& target : options_.mask ? std::vector{sprite, mask} : std::vector{sprite}) {
             const auto key = keys_.written(target, reason);
@@ -65,8 +66,11 @@ public:
             targets.emplace_back(target, *key);
         }
 
+        // Refused from its header when the grid (or the screen) cannot take it.
         PictureFrames picture;
-        if (auto refusal = readFrames(file, reference_, options_.colours, options_.frames, picture)) return refusal;
+        if (auto refusal = readFrames(file, sheetLimits(options_.frames.grid), reference_, options_.colours,
+                                      options_.frames, picture))
+            return refusal;
         Frames frames;
         const char* what = options_.frames.grid ? "case" : "image";
         if (auto refusal = captureFrames(headless_, picture, what, options_.mask, frames)) return refusal;

@@ -108,7 +108,7 @@ public:
     {
         if (!isPictureFile(file)) return addPair(file, std::nullopt);
         PictureFrames frames;
-        if (auto refusal = readFrames(file, palette_, colours_, {}, frames)) return refusal;
+        if (auto refusal = readFrames(file, kPictureLimits, palette_, colours_, {}, frames)) return refusal;
         pictures_.push_back({file, frames.column.registers});
         const auto sprite = spriteBeside(file);
         if (!sprite) return std::nullopt;
@@ -127,7 +127,7 @@ private:
         if (!times)
             if (const auto picture = framesBeside(pair.sprite)) {
                 PictureFrames frames;
-                if (!readFrames(*picture, palette_, colours_, {}, frames)) times = timesOf(*picture, frames);
+                if (!readFrames(*picture, kPictureLimits, palette_, colours_, {}, frames)) times = timesOf(*picture, frames);
             }
         if (times) pair.times = *times;
         std::string reason;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "commands/frames.h"
 #include "commands/reading.h"
 
 namespace commands {
@@ -84,10 +85,11 @@ std::optional<Rectangle> visiblePart(const PictureFrames& frames)
     return Rectangle{frames.kept.x + left, frames.kept.y + top, right - left + 1, bottom - top + 1};
 }
 
-std::optional<std::string> readFrames(const std::filesystem::path& file, ReferencePalette& palette,
-                                      const ColourOptions& colours, const FrameChoice& choice, PictureFrames& out)
+std::optional<std::string> readFrames(const std::filesystem::path& file, const formats::PictureLimits& limits,
+                                      ReferencePalette& palette, const ColourOptions& colours, const FrameChoice& choice,
+                                      PictureFrames& out)
 {
-    formats::AnimationRead read = loadAnimation(file, choice.layers);
+    formats::AnimationRead read = loadAnimation(file, choice.layers, limits);
     if (read.refusal) return read.refusal;
     formats::Animation& animation = read.animation;
     const bool layered = !choice.layers.only.empty() || !choice.layers.hidden.empty();
@@ -113,9 +115,7 @@ std::optional<std::string> readFrames(const std::filesystem::path& file, Referen
     Cells cells{animation.width, animation.height, 1, frameCount};
     if (choice.grid) {
         cells.width = choice.grid->width, cells.height = choice.grid->height;
-        if (animation.width % cells.width != 0 || animation.height % cells.height != 0)
-            return "image de " + size(animation.width, animation.height) + " : pas un nombre entier de cases de " +
-                   size(cells.width, cells.height);
+        if (auto refusal = sheetRefusal(animation.width, animation.height, choice.grid)) return refusal;
         cells.columns = animation.width / cells.width;
         cells.count = static_cast<int>(cells.columns * (animation.height / cells.height));
         out.canvasWidth = cells.width, out.canvasHeight = cells.height;

@@ -97,7 +97,7 @@ std::optional<std::string> describeFrames(const std::filesystem::path& file, con
     out << file.string() << " : " << format << '\n';
     Report report(out);
     PictureFrames frames;
-    if (auto refusal = readFrames(file, palette, options, {}, frames)) {
+    if (auto refusal = readFrames(file, kPictureLimits, palette, options, {}, frames)) {
         report.line("refusé", *refusal);
         return refusal;
     }

@@ -52,7 +52,7 @@ std::optional<std::string> spriteFrames(Headless& h, const std::filesystem::path
     // The durations and tags of the picture the sheet was converted from, when it is beside it.
     if (const auto picture = framesBeside(file)) {
         PictureFrames frames;
-        if (!readFrames(*picture, palette, colours, {}, frames) && frames.count == layout.frames) {
+        if (!readFrames(*picture, kPictureLimits, palette, colours, {}, frames) && frames.count == layout.frames) {
             out.durationsMs = frames.durationsMs;
             out.tags = frames.tags;
         }
@@ -64,7 +64,8 @@ std::optional<std::string> pictureFrames(Headless& h, const std::filesystem::pat
                                          const ColourOptions& colours, PlayedFrames& out)
 {
     PictureFrames frames;
-    if (auto refusal = readFrames(file, palette, colours, {}, frames)) return file.string() + " : " + *refusal;
+    if (auto refusal = readFrames(file, sheetLimits(std::nullopt), palette, colours, {}, frames))
+        return file.string() + " : " + *refusal;
     Frames arrays;
     if (auto refusal = captureFrames(h, frames, "image", true, arrays)) return file.string() + " : " + *refusal;
     out.width = arrays.width, out.height = arrays.height;
@@ -96,12 +97,12 @@ std::optional<std::string> loadPlayedFrames(Headless& h, const std::filesystem::
 std::optional<std::string> loadBackground(const std::filesystem::path& file, ReferencePalette& palette,
                                           const ColourOptions& colours, Picture16& out)
 {
-    const formats::PictureRead read = loadPicture(file);
+    // The background is the screen: a larger one is refused from its header.
+    const formats::PictureRead read = loadPicture(file, screenLimits());
     if (!read.refusal)
         if (auto refusal = palette.load()) return refusal;
     std::optional<std::string> refusal = read.refusal;
     if (!refusal) refusal = toSixteenColours(read.picture, palette, colours, out);
-    if (!refusal) refusal = frameRefusal("image", out.width, out.height);
     if (refusal) return file.string() + " : " + *refusal;
     return std::nullopt;
 }

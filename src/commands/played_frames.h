@@ -33,8 +33,9 @@ struct PlayedFrames {
 std::optional<std::string> loadPlayedFrames(Headless& h, const std::filesystem::path& file, ReferencePalette& palette,
                                             const ColourOptions& colours, std::optional<int> delayMs, PlayedFrames& out);
 
-// The background `file` (a picture of 640x480 at most, its colours taken as
-// convert takes them, against `palette`); why not, naming the file, or nothing.
+// The background `file` (a picture of 640x480 at most, refused from its
+// header when larger, its colours taken as convert takes them, against
+// `palette`); why not, naming the file, or nothing.
 std::optional<std::string> loadBackground(const std::filesystem::path& file, ReferencePalette& palette,
                                           const ColourOptions& colours, Picture16& out);
 

@@ -40,16 +40,17 @@ struct OpenFile {
 
 }  // namespace
 
-formats::PictureRead loadPicture(const std::filesystem::path& file)
+formats::PictureRead loadPicture(const std::filesystem::path& file, const formats::PictureLimits& limits)
 {
     OpenFile open(file);
-    return formats::readPicture(SourceFichier1(open.f), kPictureLimits);
+    return formats::readPicture(SourceFichier1(open.f), limits);
 }
 
-formats::AnimationRead loadAnimation(const std::filesystem::path& file, const formats::LayerChoice& layers)
+formats::AnimationRead loadAnimation(const std::filesystem::path& file, const formats::LayerChoice& layers,
+                                     const formats::PictureLimits& limits)
 {
     OpenFile open(file);
-    return formats::readAnimation(SourceFichier1(open.f), kPictureLimits, layers);
+    return formats::readAnimation(SourceFichier1(open.f), limits, layers);
 }
 
 formats::Bmp loadAnyBitmap(const std::filesystem::path& file)

@@ -89,12 +89,17 @@ std::vector<int> rowOrder(int height, bool interlaced)
 
 class Frames {
 public:
-    Frames(long width, long height, const PictureLimits& limits) : width_(width), height_(height), limits_(limits) {}
+    // Each image's rectangle is held to the limits alone: the caller's rule is
+    // for the canvas, which the frames are.
+    Frames(long width, long height, const PictureLimits& limits)
+        : width_(width), height_(height), limits_(limits), imageLimits_{limits.width, limits.height, limits.pixels, {}}
+    {
+    }
 
     void image(GifFileType* gif, const GraphicsControlBlock& control)
     {
         const GifImageDesc& desc = gif->Image;
-        if (auto refusal = sizeRefusal(desc.Width, desc.Height, limits_)) throw Refusal{*refusal};
+        if (auto refusal = sizeRefusal(desc.Width, desc.Height, imageLimits_)) throw Refusal{*refusal};
         std::size_t table = 0;
         if (desc.ColorMap) {
             tables_.push_back(tableOf(desc.ColorMap));
@@ -186,6 +191,7 @@ private:
 
     long width_, height_;
     const PictureLimits& limits_;
+    const PictureLimits imageLimits_;
     std::vector<Code> canvas_;
     std::vector<std::vector<Rgba>> tables_;
     std::vector<std::vector<Code>> codes_;

@@ -20,7 +20,7 @@ namespace {
 
 using formats::Rgba;
 
-constexpr formats::PictureLimits kLimits{32767, 32767, 1L << 24};
+const formats::PictureLimits kLimits{32767, 32767, 1L << 24};
 constexpr int kWidth = 12, kHeight = 10, kFrames = 5;
 
 using Drawing = std::function<Rgba(int x, int y, int frame)>;
