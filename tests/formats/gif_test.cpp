@@ -210,6 +210,12 @@ TEST(Gif, ReadsTheSmallestFile)
     EXPECT_EQ(read.animation.frames[0].at(2, 1).alpha, 0);
     EXPECT_EQ(read.animation.kind, "GIF89a");
     EXPECT_EQ(formats::formatOf(gif), formats::PictureFormat::gif);
+
+    // The caller's rule is for the canvas: its 1x1 image is no picture of its own.
+    const formats::PictureLimits noSinglePixel{100, 100, 1000, [](long w, long h) {
+                                                   return w * h == 1 ? std::optional<std::string>("1x1") : std::nullopt;
+                                               }};
+    EXPECT_FALSE(formats::readGif(formats::memorySource(gif), noSinglePixel).refusal);
 }
 
 TEST(Gif, RefusesBrokenFilesAndFilesOverTheLimits)
@@ -240,6 +246,10 @@ TEST(Gif, RefusesBrokenFilesAndFilesOverTheLimits)
         {"no colour table", noTable, kLimits, "ni table locale ni table globale"},
         {"an unknown block", good.substr(0, 27) + "X", kLimits, "bloc de type inconnu"},
         {"too many frames", frames(formats::kMostGifFrames + 1), kLimits, "plus de 4096 images"},
+        // The caller's rule is for the canvas, before any frame.
+        {"a screen the caller's rule refuses", frames(2),
+         {100, 100, 1000, [](long w, long h) { return w == 3 && h == 2 ? std::optional<std::string>("refusée") : std::nullopt; }},
+         "refusée"},
     };
     for (const Refused& r : cases) {
         SCOPED_TRACE(r.name);
