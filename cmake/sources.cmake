@@ -24,7 +24,7 @@ set(sprite12_runtime_sources
   runtime/text_layer.cpp)
 
 # The picture files, read from their bytes alone; formats/png.cpp is libpng's
-# reader, formats/gif.cpp giflib's.
+# reader, formats/gif.cpp giflib's and formats/inflate.cpp zlib's, all native alone.
 file(GLOB sprite12_formats_sources CONFIGURE_DEPENDS ${sprite12_src}/formats/*.cpp)
 
 # The routines and the main loop.

@@ -37,6 +37,7 @@ dictionary() {
     arguments) echo tests/fuzz/arguments.dict ;;
     gif_reader) echo tests/fuzz/gif.dict ;;
     pictures | program | *_reader) echo tests/fuzz/pictures.dict ;;
+    aseprite) echo tests/fuzz/aseprite.dict ;;
   esac
 }
 

@@ -1,5 +1,6 @@
 #include "formats/read_frames.h"
 
+#include "formats/aseprite.h"
 #include "formats/gif.h"
 #include "formats/png.h"
 
@@ -12,16 +13,15 @@ PictureFormat formatOf(std::string_view start)
 {
     if (isPngSignature(start)) return PictureFormat::png;
     if (isGifSignature(start)) return PictureFormat::gif;
-    if (start.size() >= 6 && static_cast<unsigned char>(start[4]) == 0xE0 && static_cast<unsigned char>(start[5]) == 0xA5)
-        return PictureFormat::aseprite;
+    if (isAsepriteSignature(start)) return PictureFormat::aseprite;
     return PictureFormat::bmp;
 }
 
-AnimationRead readAnimation(const ByteSource& file, const PictureLimits& limits, const LayerChoice&)
+AnimationRead readAnimation(const ByteSource& file, const PictureLimits& limits, const LayerChoice& layers)
 {
     switch (formatOf(file.read(0, std::min(file.length, kSignatureBytes)))) {
     case PictureFormat::gif: return readGif(file, limits);
-    case PictureFormat::aseprite: return {{}, "fichier Aseprite : ce programme ne les lit pas encore"};
+    case PictureFormat::aseprite: return readAseprite(file, limits, layers);
     default: break;
     }
     AnimationRead read;

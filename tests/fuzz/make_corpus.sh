@@ -3,8 +3,8 @@
 # tools/make_samples writes (those committed in SPRITES/), an odd-sized
 # bitmap from tools/bench_pictures, what convert makes of them, and, where
 # ImageMagick and netpbm are installed, the samples at other depths, in
-# other headers and in PNG of every type; the key scripts, paths and argument
-# lists are written here. Each harness's comment says how it reads its input;
+# other headers and in PNG of every type; the Aseprite reader's test fixtures
+# (aseprite_seeds); the key scripts, paths and argument lists are written here. Each harness's comment says how it reads its input;
 # a reader's harness EXT_reader takes the files of extension EXT as they are.
 # Seeds are rewritten on every run; what the fuzzer added stays.
 # $1: the fuzz build folder (tools/fuzz.sh's build-fuzz), whose
@@ -70,6 +70,7 @@ find files -type f -empty -delete
 
 mapfile -t harnesses <"$build/tests/fuzz/harnesses"
 for name in "${harnesses[@]}"; do mkdir -p "$corpus/$name"; done
+"$build/tests/fuzz/aseprite_seeds" "$corpus/aseprite"
 for f in files/*.* files/bsave/*; do
   seed=${f#files/}
   seed=${seed//\//-}
