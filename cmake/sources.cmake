@@ -72,7 +72,7 @@ set(sprite12_commands_sources
 # The samples of SPRITES/ that the repository holds: what the package installs
 # and the page embeds, never what a run of the program has left beside them
 # (tests/samples_list.sh holds this list to the tracked files).
-set(sprite12_samples PAL.BMP BALLE.BMP COEUR.BMP VAISSEAU.BMP PIECE.PNG MARCHE.GIF)
+set(sprite12_samples PAL.BMP BALLE.BMP COEUR.BMP VAISSEAU.BMP PIECE.PNG MARCHE.ASE)
 
 foreach(layer runtime program commands)
   list(TRANSFORM sprite12_${layer}_sources PREPEND ${sprite12_src}/)

@@ -40,19 +40,22 @@ grep -q '^PUT (x, y), VaisseauMsk(0), AND' out.txt || fail "info --basic : pas d
 expect 0 "info" -- info SPRITES/COEUR.BMP
 grep -q 'largeur droite     : 31 (dans l.afficheur : flèche gauche 1 fois depuis 32)' out.txt || fail "info COEUR : $(cat out.txt)"
 
-# The sample animation: eight frames of its GIF, their durations for the game,
-# a GIF of them, and the preview stepped to frame 2 without a window.
-expect 0 "convert du GIF" -- convert --mask SPRITES/MARCHE.GIF
+# The sample animation: eight frames of its Aseprite file, their durations and
+# tags for the game, a GIF of them, and the preview stepped to frame 2 without
+# a window.
+expect 0 "convert du fichier Aseprite" -- convert --mask SPRITES/MARCHE.ASE
 [ "$(stat -c %s SPRITES/MARCHE.spt)" -eq $((8 * (4 + 4 * 32 * 3))) ] || fail "MARCHE.spt n'a pas 8 tableaux de 24x32"
-expect 0 "info du GIF" -- info SPRITES/MARCHE.GIF
-grep -q '^  image 7            : 250 ms$' out.txt || fail "info MARCHE.GIF : $(cat out.txt)"
-expect 0 "info --basic du GIF" -- info --basic SPRITES/MARCHE.spt
-grep -qx 'DATA 100,100,100,100,100,100,150,250' out.txt || fail "info --basic MARCHE.spt : $(cat out.txt)"
+expect 0 "info du fichier Aseprite" -- info SPRITES/MARCHE.ASE
+grep -q '^  image 7            : 250 ms, saut$' out.txt && grep -q '^  étiquette          : marche : images 0 à 5, en avant$' out.txt ||
+  fail "info MARCHE.ASE : $(cat out.txt)"
+expect 0 "info --basic du sprite" -- info --basic SPRITES/MARCHE.spt
+grep -qx 'DATA 100,100,100,100,100,100,150,250' out.txt && grep -qx "CONST MarcheFirst = 0, MarcheLast = 5 ' en avant" out.txt &&
+  grep -qx "CONST SautFirst = 6, SautLast = 7 ' aller-retour" out.txt || fail "info --basic MARCHE.spt : $(cat out.txt)"
 expect 0 "render --animate" -- render --animate SPRITES/MARCHE.spt -o m.gif
 [ "$(identify -format '%T ' m.gif)" = "10 10 10 10 10 10 15 25 " ] || fail "m.gif : $(identify m.gif)"
 expect 0 "preview sans fenêtre" -- preview SPRITES/MARCHE.spt --headless --keys '{Right}{Right}{Esc}' --screenshot p.png \
   --text-dump p.txt
-grep -q '^Image 2 (de 0 à 7) : 100 ms   vitesse x1   en pause$' p.txt || fail "preview : $(tail -1 p.txt)"
+grep -q '^Image 2 (de 0 à 7) : 100 ms, marche   vitesse x1   en pause$' p.txt || fail "preview : $(tail -1 p.txt)"
 expect 0 "render --frame 2" -- render SPRITES/MARCHE.spt --frame 2 -o f2.png
 [ "$(convert p.png -crop 24x32+0+0 +repage rgb:- | md5sum)" = "$(convert f2.png rgb:- | md5sum)" ] ||
   fail "preview ne montre pas l'image 2"
@@ -86,7 +89,7 @@ bad render SPRITES/BALLE.spt -o x.png --over SPRITES/VAISSEAU.BMP
 bad render SPRITES/BALLE.spt -o x.png --over SPRITES/VAISSEAU.BMP --mask SPRITES/BALLE.msk --at 3
 bad info
 bad preview
-bad preview SPRITES/MARCHE.GIF --delay 5 --headless
+bad preview SPRITES/MARCHE.ASE --delay 5 --headless
 bad render --animate SPRITES/MARCHE.spt -o m.gif --frame 2
 bad help nulle
 bad --headless convert SPRITES/BALLE.BMP

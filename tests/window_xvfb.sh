@@ -262,7 +262,7 @@ SIZES
   # The preview plays in the window as time passes; Space pauses it, Home goes
   # back to the first frame, Échap ends it on what the headless run of the
   # same keys shows.
-  start_window preview 1 preview SPRITES/MARCHE.GIF
+  start_window preview 1 preview SPRITES/MARCHE.ASE
   xdotool windowfocus --sync "$wid"
   sleep 1
   xdotool key space Home
@@ -298,7 +298,7 @@ cd "$out" || fail "pas de dossier temporaire"
 xvfb-run -a -s "-screen 0 1600x1200x24 -fbdir $out" bash "$self" --inside "$bin" "$out" || exit 1
 [ -s window.png ] || fail "la fenêtre n'a pas écrit sa capture"
 cmp -s headless.png window.png || fail "la capture de la fenêtre diffère de celle du passage sans fenêtre"
-"$bin" preview SPRITES/MARCHE.GIF --headless --keys ' {Home}{Esc}' --screenshot preview-headless.png >preview.err 2>&1 ||
+"$bin" preview SPRITES/MARCHE.ASE --headless --keys ' {Home}{Esc}' --screenshot preview-headless.png >preview.err 2>&1 ||
   fail "preview sans fenêtre échoue : $(head -c 300 preview.err)"
 cmp -s preview-headless.png preview.png || fail "preview dans la fenêtre ne finit pas sur l'image 0 en pause"
 echo "la fenêtre montre ce que montre le passage sans fenêtre"

@@ -3,7 +3,7 @@
 # docs/menu.png (the program at start-up), docs/conversion.png (choice 4 on
 # VAISSEAU.BMP, straightened), docs/over.png (render --over), docs/sheet.png
 # (the frames of the PNG sheet PIECE.PNG, each drawn back by render --over) and
-# docs/marche.gif (the walk of MARCHE.GIF converted, played back by render
+# docs/marche.gif (the walk of MARCHE.ASE converted, played back by render
 # --animate over a sky).
 # $1, optional: the sprite12 binary to use; by default tools/build.sh builds one.
 set -euo pipefail
@@ -48,7 +48,7 @@ for k in 0 1 2 3 4 5 6 7; do
 done
 # The walk converted, then its sprite and mask played back over a sky with a
 # strip of ground, as a game draws them.
-"$bin" convert --mask --trim SPRITES/MARCHE.GIF
+"$bin" convert --mask --trim SPRITES/MARCHE.ASE
 convert -size 40x40 xc:'#55FFFF' -fill '#00AA00' -draw 'rectangle 0,34 39,39' PNG24:pre.png
 "$bin" render --animate SPRITES/MARCHE.spt --over pre.png --at 10,4 --scale 4 -o "$root/docs/marche.gif"
 echo "docs/menu.png, docs/conversion.png, docs/over.png, docs/sheet.png et docs/marche.gif refaits"

@@ -1,11 +1,11 @@
 // Writes the sample working directory: the reference palette, a few sprites
 // whose widths exercise the viewer's byte-alignment cases, a sheet of
 // animation frames as an editor saves it (PNG with transparency) and an
-// animation as a GIF (giflib).
+// animation as an Aseprite file, with its layers and tags.
 
+#include "aseprite_writer.h"
 #include "bmp_writer.h"
 
-#include <gif_lib.h>
 #include <png.h>
 
 #include <algorithm>
@@ -125,9 +125,10 @@ Shape limb(double x1, double y1, double x2, double y2, double width) {
 }
 
 // Someone walking to the right, 24x32: six frames of a stride (frames 0-5),
-// then a jump, crouched (6) and in the air (7).
-Canvas walker(int k) {
-    Canvas c(24, 32);
+// then a jump, crouched (6) and in the air (7). Two layers: "jambes", the legs
+// and the far arm behind, and "corps", the body, the head and the near arm.
+std::pair<Canvas, Canvas> walker(int k) {
+    Canvas behind(24, 32), front(24, 32);
     const double stride = k < 6 ? std::sin((k + 0.5) * 3.14159265358979 / 3) : 0;
     // The body drops as the legs part, crouches for the jump, rises in the air.
     const double lift = k == 6 ? 3 : k == 7 ? -2 : (std::fabs(stride) > 0.75 ? 1 : 0);
@@ -136,56 +137,41 @@ Canvas walker(int k) {
                            k == 6 ? Point{16, 30} : k == 7 ? Point{16, 25} : Point{12 - 5 * stride, 30}};
     const Point hand[2] = {k == 7 ? Point{6, 7} : Point{12 - 4 * stride, 18 + lift},
                            k == 7 ? Point{19, 7} : Point{12 + 4 * stride, 18 + lift}};
-    c.paint(limb(12, shoulder, hand[1].x, hand[1].y, 2.2), Blue);  // the far arm, behind
+    behind.paint(limb(12, shoulder, hand[1].x, hand[1].y, 2.2), Blue);
     for (const Point& f : foot) {
-        c.paint(limb(12, hip, f.x, f.y - 1, 2.6), DarkGrey);
-        c.paint(ellipse(f.x + 1, f.y, 2.2, 1.2), Red);
+        behind.paint(limb(12, hip, f.x, f.y - 1, 2.6), DarkGrey);
+        behind.paint(ellipse(f.x + 1, f.y, 2.2, 1.2), Red);
     }
-    c.paint(polygon({{8, shoulder - 1}, {16, shoulder - 1}, {16, hip}, {8, hip}}), LightBlue)
+    front.paint(polygon({{8, shoulder - 1}, {16, shoulder - 1}, {16, hip}, {8, hip}}), LightBlue)
         .paint(ellipse(12, shoulder - 6.5, 4.4, 4.8), Brown)
         .paint(ellipse(12.8, shoulder - 5.6, 3.8, 3.9), LightRed)
         .paint(ellipse(14.6, shoulder - 6.4, 0.6, 0.7), Blue)
         .paint(limb(12, shoulder, hand[0].x, hand[0].y, 2.2), Blue);
-    return c;
+    return {std::move(behind), std::move(front)};
 }
 
-// Frames of 16 colours on the standard table, colour 0 transparent, each shown
-// whole for its delay (hundredths of a second), in a loop.
-void writeGif(const std::filesystem::path& file, const std::vector<Canvas>& frames, int width, int height,
-              const std::vector<int>& delays) {
-    int error = 0;
-    std::vector<uint8_t> bytes;
-    const auto append = [](GifFileType* out, const GifByteType* data, int length) {
-        auto& to = *static_cast<std::vector<uint8_t>*>(out->UserData);
-        to.insert(to.end(), data, data + length);
-        return length;
-    };
-    GifFileType* gif = EGifOpen(&bytes, append, &error);
-    if (!gif) throw std::runtime_error("impossible d'écrire " + file.string() + " : " + GifErrorString(error));
-    const auto vga = tools::vgaPalette();
-    GifColorType colours[16];
-    for (int i = 0; i < 16; ++i) colours[i] = {vga[i].r, vga[i].g, vga[i].b};
-    ColorMapObject* map = GifMakeMapObject(16, colours);
-    EGifSetGifVersion(gif, true);
-    bool written = map && EGifPutScreenDesc(gif, width, height, 4, 0, map) == GIF_OK;
-    GifByteType netscape[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'}, loop[] = {1, 0, 0};
-    written = written && EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
-              EGifPutExtensionBlock(gif, sizeof netscape, netscape) == GIF_OK &&
-              EGifPutExtensionBlock(gif, sizeof loop, loop) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
-    for (size_t k = 0; written && k < frames.size(); ++k) {
-        const GraphicsControlBlock control{DISPOSE_BACKGROUND, false, delays[k], 0};
-        GifByteType extension[4];
-        const int length = static_cast<int>(EGifGCBToExtension(&control, extension));
-        written = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, length, extension) == GIF_OK &&
-                  EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
-        std::vector<GifPixelType> pixels(frames[k].pixels().begin(), frames[k].pixels().end());
-        for (int y = 0; written && y < height; ++y)
-            written = EGifPutLine(gif, pixels.data() + static_cast<size_t>(y) * width, width) == GIF_OK;
+// The walk as an Aseprite file: an indexed sprite in the standard colours,
+// index 0 transparent, its two layers, each frame's duration, and the tags
+// "marche" (frames 0-5, forward) and "saut" (6-7, ping-pong).
+std::string walk() {
+    asefile::Sprite s;
+    s.width = 24, s.height = 32;
+    s.depth = asefile::Depth::indexed;
+    for (const auto& c : tools::vgaPalette()) s.palette.push_back({c.r, c.g, c.b, 255});
+    s.layers = {{.name = "jambes"}, {.name = "corps"}};
+    for (int k = 0; k < 8; ++k) {
+        const auto layers = walker(k);
+        asefile::Frame frame;
+        frame.durationMs = k < 6 ? 100 : k == 6 ? 150 : 250;
+        int layer = 0;
+        for (const Canvas* canvas : {&layers.first, &layers.second})
+            frame.cels.push_back({.layer = layer++, .image = asefile::indexed(24, 32, [canvas](int x, int y) {
+                                      return static_cast<int>(canvas->pixels()[static_cast<size_t>(y) * 24 + x]);
+                                  })});
+        s.frames.push_back(frame);
     }
-    GifFreeMapObject(map);
-    if (EGifCloseFile(gif, &error) != GIF_OK || !written)
-        throw std::runtime_error("impossible d'écrire " + file.string() + " : " + GifErrorString(error));
-    tools::writeFile(file, bytes);
+    s.tags = {{.name = "marche", .from = 0, .to = 5}, {.name = "saut", .from = 6, .to = 7, .direction = 2}};
+    return asefile::write(s);
 }
 
 // 4x4 squares of 4x4 pixels, colour = 4 * row + column.
@@ -260,9 +246,7 @@ int main(int argc, char** argv) {
         int width = 0, height = 0;
         const auto sheet = coinSheet(width, height);
         writeRgbaPng(outDir / "PIECE.PNG", width, height, sheet);
-        std::vector<Canvas> walk;
-        for (int k = 0; k < 8; ++k) walk.push_back(walker(k));
-        writeGif(outDir / "MARCHE.GIF", walk, 24, 32, {10, 10, 10, 10, 10, 10, 15, 25});
+        asefile::save(outDir / "MARCHE.ASE", walk());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_samples : %s\n", e.what());
         return 1;

@@ -2,7 +2,9 @@
 // frame on the small canvas holds the colours native render --frame K draws of
 // the same file.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 import { openPage } from './lib/browser.js';
@@ -51,20 +53,25 @@ test('a sheet converted on the page plays beside the listing, frame by frame as 
 });
 
 test('a GIF is the installed program\'s: the page says so and writes nothing', async () => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'sprite12-gif-'));
+  const gif = path.join(folder, 'ANIME.GIF');
+  execFileSync('convert', ['-size', '4x4', 'xc:red', 'xc:blue', gif]);
   const page = await openPage();
   try {
     await page.load();
+    await page.add([gif]);
     const before = await page.listed();
     await page.page.$eval('#opt-grid', (field) => { field.value = ''; });
-    await page.page.select('#choisis', 'SPRITES/MARCHE.GIF');
+    await page.page.select('#choisis', 'SPRITES/ANIME.GIF');
     await page.page.click('#convertir');
     await page.page.waitForFunction(() => document.getElementById('sortie').textContent !== '', { polling: 20 });
     assert.equal(await page.page.$eval('#sortie', (e) => e.textContent),
-                 'sprite12 convert : SPRITES/MARCHE.GIF : les GIF ne sont lus que par le programme installé ' +
+                 'sprite12 convert : SPRITES/ANIME.GIF : les GIF ne sont lus que par le programme installé ' +
                  '(sprite12 convert), pas par la page\n(code de sortie 1)\n');
     assert.deepEqual(await page.listed(), before);
     assert.deepEqual(page.problems, []);
   } finally {
     await page.close();
+    fs.rmSync(folder, { recursive: true });
   }
 });
