@@ -1,13 +1,15 @@
 // Pictures with frames through the commands: GIFs written by ImageMagick (and
-// optimised by gifsicle) converted as sheets of their frames, --trim and the
-// offset info gives, durations and tags for the game, render --animate read
-// back by ImageMagick, and the preview stepped with keys.
+// optimised by gifsicle) and Aseprite files written by the test's writer of
+// the format, converted as sheets of their frames; --trim and the offset info
+// gives, durations and tags for the game, --tag, --layer and --hide,
+// render --animate read back by ImageMagick, and the preview stepped with keys.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "aseprite_writer.h"
 #include "commands/basic_loader.h"
 #include "commands/preview.h"
 #include "control/run.h"
@@ -29,11 +31,13 @@ constexpr int kWidth = 10, kHeight = 8, kFrames = 4;
 constexpr int kBodies[kFrames] = {4, 2, 1, 14};
 constexpr int kGround = 8;
 
-// The register of frame k at (x, y) in the standard colours, or -1 where it is clear.
-int drawn(int x, int y, int k)
+// The register of frame k at (x, y) in the standard colours, or -1 where it
+// is clear: a 3x4 body that moves one pixel a frame over ground that stays,
+// the body or the ground alone when the other is left out.
+int drawn(int x, int y, int k, bool body = true, bool ground = true)
 {
-    if (x >= 1 + k && x < 4 + k && y >= 2 && y < 6) return kBodies[k];
-    if (y == 7 && x >= 2 && x <= 6 && x % 2 == 0) return kGround;
+    if (body && x >= 1 + k && x < 4 + k && y >= 2 && y < 6) return kBodies[k];
+    if (ground && y == 7 && x >= 2 && x <= 6 && x % 2 == 0) return kGround;
     return -1;
 }
 
@@ -86,28 +90,35 @@ Bytes frameOf(const Bytes& file, int width, int height, int k)
     return Bytes(file.begin() + k * bytes, file.begin() + (k + 1) * bytes);
 }
 
+// `stem`.spt and `stem`.msk in `folder`: `count` whole arrays of the canvas's
+// size, frames `first`... as `drawn` draws them with the layers given.
+void expectSheet(const std::filesystem::path& folder, const std::string& stem, int count, int first = 0,
+                 bool body = true, bool ground = true)
+{
+    const Bytes sprite = layout::readBytes(folder / (stem + ".spt"));
+    const Bytes mask = layout::readBytes(folder / (stem + ".msk"));
+    ASSERT_EQ(static_cast<long>(sprite.size()), count * layout::arrayBytes(kWidth, kHeight));
+    ASSERT_EQ(mask.size(), sprite.size());
+    for (int k = 0; k < count; ++k) {
+        const Bytes s = frameOf(sprite, kWidth, kHeight, k), m = frameOf(mask, kWidth, kHeight, k);
+        ASSERT_EQ(layout::word(s, 0), kWidth);
+        ASSERT_EQ(layout::word(s, 1), kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const int want = drawn(x, y, first + k, body, ground);
+                ASSERT_EQ(layout::arrayPixel(s, x, y), std::max(want, 0)) << k << ": " << x << "," << y;
+                ASSERT_EQ(layout::arrayPixel(m, x, y), want < 0 ? 15 : 0) << k << ": " << x << "," << y;
+            }
+    }
+}
+
 TEST_F(Animation, ConvertsEveryFrameAsASheetCutByGrid)
 {
     for (const char* gif : {"MARCHE.GIF", "OPTIM.GIF"}) {
         SCOPED_TRACE(gif);
         const auto result = command(dir.path(), {"convert", "--mask", at(gif)});
         ASSERT_EQ(result.status, 0) << result.errors;
-        const std::string stem = std::filesystem::path(gif).stem().string();
-        const Bytes sprite = layout::readBytes(dir.path() / (stem + ".spt"));
-        const Bytes mask = layout::readBytes(dir.path() / (stem + ".msk"));
-        ASSERT_EQ(static_cast<long>(sprite.size()), kFrames * layout::arrayBytes(kWidth, kHeight));
-        ASSERT_EQ(mask.size(), sprite.size());
-        for (int k = 0; k < kFrames; ++k) {
-            const Bytes s = frameOf(sprite, kWidth, kHeight, k), m = frameOf(mask, kWidth, kHeight, k);
-            ASSERT_EQ(layout::word(s, 0), kWidth);
-            ASSERT_EQ(layout::word(s, 1), kHeight);
-            for (int y = 0; y < kHeight; ++y)
-                for (int x = 0; x < kWidth; ++x) {
-                    const int want = drawn(x, y, k);
-                    ASSERT_EQ(layout::arrayPixel(s, x, y), std::max(want, 0)) << k << ": " << x << "," << y;
-                    ASSERT_EQ(layout::arrayPixel(m, x, y), want < 0 ? 15 : 0) << k << ": " << x << "," << y;
-                }
-        }
+        ASSERT_NO_FATAL_FAILURE(expectSheet(dir.path(), std::filesystem::path(gif).stem().string(), kFrames));
     }
 }
 
@@ -334,6 +345,114 @@ TEST_F(Animation, PreviewStepsThroughTheFramesWithTheKeys)
     }
     // A script that runs out while the preview waits: the run's usual status 3.
     EXPECT_EQ(preview(dir.path(), dir.path() / "MARCHE.GIF", "{Right}").status, 3);
+}
+
+// The same frames as an Aseprite file: "sol" (the ground) and "corps" (the
+// body), each frame lasting 100 ms more than the one before, tags "marche"
+// 0-1 forward and "saut" 2-3 ping-pong. RGBA, or indexed in the standard
+// colours with index 0 transparent.
+std::string asepriteWalk(bool indexed)
+{
+    asefile::Sprite s;
+    s.width = kWidth, s.height = kHeight;
+    const rt::Palette vga = rt::standardPalette();
+    const auto colour = [&](int r) -> asefile::Colour {
+        if (r < 0) return {0, 0, 0, 0};
+        return {rt::to8bit(vga[r].r), rt::to8bit(vga[r].g), rt::to8bit(vga[r].b), 255};
+    };
+    if (indexed) {
+        s.depth = asefile::Depth::indexed;
+        for (int r = 0; r < 16; ++r) s.palette.push_back(colour(r));
+    }
+    // A cel at (left, top) of what `drawn` gives there.
+    const auto cel = [&](int layer, int left, int top, int width, int height, int k) {
+        const auto at = [=](int x, int y) { return drawn(left + x, top + y, k, layer == 1, layer == 0); };
+        return asefile::Cel{.layer = layer, .x = left, .y = top,
+                            .image = indexed ? asefile::indexed(width, height, [=](int x, int y) { return std::max(at(x, y), 0); })
+                                             : asefile::rgba(width, height, [=](int x, int y) { return colour(at(x, y)); })};
+    };
+    s.layers = {{.name = "sol"}, {.name = "corps"}};
+    for (int k = 0; k < kFrames; ++k) {
+        asefile::Frame frame;
+        frame.durationMs = 100 * (k + 1);
+        frame.cels = {cel(0, 2, 7, 5, 1, k), cel(1, 1 + k, 2, 3, 4, k)};
+        s.frames.push_back(frame);
+    }
+    s.tags = {{.name = "marche", .from = 0, .to = 1}, {.name = "saut", .from = 2, .to = 3, .direction = 2}};
+    return asefile::write(s);
+}
+
+class AsepriteWalk : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        harness::writeStandardFolder(dir.path());
+        asefile::save(dir.path() / "HEROS.aseprite", asepriteWalk(false));
+        asefile::save(dir.path() / "INDEXE.aseprite", asepriteWalk(true));
+    }
+    std::string at(const std::string& name) const { return (dir.path() / name).string(); }
+
+    harness::TempDir dir;
+};
+
+TEST_F(AsepriteWalk, InfoListsTheFramesTagsAndLayers)
+{
+    const auto info = command(dir.path(), {"info", at("HEROS.aseprite")});
+    ASSERT_EQ(info.status, 0) << info.errors;
+    for (const char* line : {" : Aseprite\n", "  calques            : sol, corps\n", "  images             : 4\n",
+                             "  image 0            : 100 ms, marche\n", "  image 3            : 400 ms, saut\n",
+                             "  étiquette          : marche : images 0 à 1, en avant\n",
+                             "  étiquette          : saut : images 2 à 3, aller-retour\n",
+                             "  rognage            : 6x6 en (1, 2) avec --trim\n"})
+        EXPECT_NE(info.out.find(line), std::string::npos) << line << info.out;
+}
+
+// Indexed, the frames share the sprite's palette: they keep their indices, its transparent one clear.
+TEST_F(AsepriteWalk, ConvertsItsFramesAndBasicNamesItsTags)
+{
+    for (const char* stem : {"HEROS", "INDEXE"}) {
+        SCOPED_TRACE(stem);
+        ASSERT_EQ(command(dir.path(), {"convert", "--mask", at(std::string(stem) + ".aseprite")}).status, 0);
+        ASSERT_NO_FATAL_FAILURE(expectSheet(dir.path(), stem, kFrames));
+    }
+    for (const char* file : {"HEROS.aseprite", "HEROS.spt"}) {
+        SCOPED_TRACE(file);
+        const auto basic = command(dir.path(), {"info", "--basic", at(file)});
+        ASSERT_EQ(basic.status, 0) << basic.errors;
+        for (const char* line : {"\nCONST MarcheFirst = 0, MarcheLast = 1 ' en avant\n",
+                                 "\nCONST SautFirst = 2, SautLast = 3 ' aller-retour\n", "\nDATA 2,4,5,7\n",
+                                 "\nDATA 100,200,300,400\n"})
+            EXPECT_NE(basic.out.find(line), std::string::npos) << line << basic.out;
+    }
+}
+
+TEST_F(AsepriteWalk, TagLayerAndHideChooseWhatIsConverted)
+{
+    ASSERT_EQ(command(dir.path(), {"convert", "--mask", "--tag", "saut", at("HEROS.aseprite")}).status, 0);
+    ASSERT_NO_FATAL_FAILURE(expectSheet(dir.path(), "HEROS", 2, 2));
+    // A sprite of the tag alone has fewer frames than the file beside it: no tags for it.
+    const auto basic = command(dir.path(), {"info", "--basic", at("HEROS.spt")});
+    EXPECT_EQ(basic.out.find("CONST"), std::string::npos) << basic.out;
+    EXPECT_NE(basic.out.find("HEROS.aseprite a 4 images et"), std::string::npos) << basic.out;
+
+    ASSERT_EQ(command(dir.path(), {"convert", "--mask", "--layer", "corps", at("HEROS.aseprite")}).status, 0);
+    ASSERT_NO_FATAL_FAILURE(expectSheet(dir.path(), "HEROS", kFrames, 0, true, false));
+    ASSERT_EQ(command(dir.path(), {"convert", "--mask", "--hide", "corps", at("HEROS.aseprite")}).status, 0);
+    ASSERT_NO_FATAL_FAILURE(expectSheet(dir.path(), "HEROS", kFrames, 0, false, true));
+
+    const auto unknown = command(dir.path(), {"convert", "--tag", "vol", at("HEROS.aseprite")});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.errors.find("pas d'étiquette « vol » (étiquettes : marche, saut)"), std::string::npos)
+        << unknown.errors;
+}
+
+TEST_F(AsepriteWalk, ThePreviewNamesTheTagOfEachFrame)
+{
+    const Previewed seen = preview(dir.path(), dir.path() / "HEROS.aseprite", "{Right*3}{Esc}");
+    ASSERT_EQ(seen.status, 0) << seen.errors;
+    EXPECT_EQ(seen.status30, "Image 3 (de 0 à 3) : 400 ms, saut   vitesse x1   en pause");
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) ASSERT_EQ(seen.screen.at(x, y), std::max(drawn(x, y, 3), 0)) << x << "," << y;
 }
 
 }  // namespace
