@@ -17,6 +17,7 @@ struct FrameTimes {
     std::vector<int> durationsMs;   // one a frame
     bool given = false;             // by the picture; else kDefaultDelayMs each
     std::vector<formats::Tag> tags;
+    std::vector<std::string> tagStems;  // one a tag: its constants' names before First and Last
     int pictureFrames = 0;          // when not the pair's own count, neither tags nor durations are its
     // The picture's canvas, and what convert --trim keeps of it: a sprite of
     // that size was trimmed, and a game puts it at that offset.
@@ -33,6 +34,7 @@ struct SpritePair {
     int frames = 1;      // the frames of a sheet, one array after another
     bool bsave = false;  // written behind BSAVE's header
     FrameTimes times;    // for a sheet, or a sprite of a picture with frames
+    std::string stem;    // of its arrays' names (BasicNames::pairStem)
 };
 
 // The colours a picture's sprites are drawn in, for PALETTE.
@@ -40,15 +42,6 @@ struct PictureColours {
     std::filesystem::path picture;
     rt::Palette registers;
 };
-
-// The start of the array names of a file's pair: letters and digits of its
-// name, a letter first, never FN first (that names a DEF FN function). The
-// sprite's array ends in "Spr", the mask's in "Msk".
-std::string arrayStem(const std::filesystem::path& file);
-// The same of any name, in at most `most` characters.
-std::string basicName(const std::string& name, std::size_t most);
-inline constexpr const char* kSpriteSuffix = "Spr";
-inline constexpr const char* kMaskSuffix = "Msk";
 
 // The file as a DOS program names it: the path given with "\" between
 // folders, only the name for an absolute path. The loader writes the names
@@ -62,10 +55,15 @@ long paletteCode(rt::Rgb6 colour);
 
 // The DECLARE lines; the 16 PALETTE lines of each picture; for each pair its
 // two DIM lines, its two loads and its two PUT lines (the mask with AND, then
-// the sprite with OR; for a sheet those of frame k, one CONST line for each
-// tag naming its first and last frame, and the frames' durations as DATA in
-// TIMER ticks and in ms); then the SUB that loads a file: GET # word by word,
-// or BLOAD for BSAVE files. Its own text is plain ASCII, for a DOS editor.
+// the sprite with OR; for a sheet those of frame k), or for a sprite without
+// its mask one of each and a PUT with PSET, then the same drawing by
+// AfficheSprite; for a sheet, one CONST line for each tag naming its first and
+// last frame, where frames trimmed by convert --trim go, and the frames'
+// durations as DATA in TIMER ticks and in ms; then the SUBs, after the
+// module's code as QuickBASIC keeps them: the one that loads a file (GET #
+// word by word, or BLOAD for BSAVE files) and AfficheSprite, which draws an
+// image of a sprite through its mask, or with PSET when given the sprite for
+// its mask. Its own text is plain ASCII, for a DOS editor.
 std::string basicLoader(const std::vector<PictureColours>& pictures, const std::vector<SpritePair>& pairs);
 
 }  // namespace commands

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "aseprite_writer.h"
+#include "commands/basic_identifiers.h"
 #include "commands/basic_loader.h"
 #include "commands/preview.h"
 #include "control/run.h"
@@ -17,6 +18,7 @@
 #include "harness.h"
 #include "layout.h"
 #include "outside_writers.h"
+#include "quickbasic_listing.h"
 #include "runtime/dumps.h"
 #include "runtime/headless_host.h"
 #include "runtime/key_script.h"
@@ -193,16 +195,24 @@ TEST_F(Animation, BasicGivesASheetItsFramesAt100Ms)
     EXPECT_NE(basic.out.find("PlancheDurees:\nDATA 2,2\nDATA 100,100\n"), std::string::npos) << basic.out;
 }
 
+// The tags' constants named as info names them: each tag's stem given once
+// in the listing, beside the pair's.
 TEST(BasicLoader, NamesEachTagsFirstAndLastFrame)
 {
     commands::SpritePair pair;
     pair.sprite = "HEROS.spt", pair.mask = "HEROS.msk";
     pair.width = 16, pair.height = 16, pair.words = 130, pair.frames = 8;
     using Direction = formats::Tag::Direction;
-    pair.times = {"HEROS.aseprite", {100, 100, 100, 100, 150, 150, 150, 250}, true,
-                  {{"walk", 0, 3, Direction::forward, 0}, {"Jump!", 4, 7, Direction::pingPong, 0},
-                   {"walk", 2, 3, Direction::reverse, 0}, {"3d", 7, 7, Direction::forward, 0}},
-                  8};
+    pair.times.picture = "HEROS.aseprite";
+    pair.times.durationsMs = {100, 100, 100, 100, 150, 150, 150, 250};
+    pair.times.given = true;
+    pair.times.tags = {{"walk", 0, 3, Direction::forward, 0}, {"Jump!", 4, 7, Direction::pingPong, 0},
+                       {"WALK", 2, 3, Direction::reverse, 0}, {"3d", 7, 7, Direction::forward, 0}};
+    pair.times.pictureFrames = 8;
+    commands::BasicNames names;
+    pair.stem = names.pairStem(pair.sprite);
+    for (const auto& tag : pair.times.tags)
+        pair.times.tagStems.push_back(names.stem(tag.name, {commands::kFirstSuffix, commands::kLastSuffix}));
     const std::string basic = commands::basicLoader({}, {pair});
     for (const char* line : {"CONST WalkFirst = 0, WalkLast = 3 ' en avant\n",
                              "CONST JumpFirst = 4, JumpLast = 7 ' aller-retour\n",
@@ -419,6 +429,7 @@ TEST_F(AsepriteWalk, ConvertsItsFramesAndBasicNamesItsTags)
         SCOPED_TRACE(file);
         const auto basic = command(dir.path(), {"info", "--basic", at(file)});
         ASSERT_EQ(basic.status, 0) << basic.errors;
+        EXPECT_EQ(quickbasic::listingFaults(basic.out), std::vector<std::string>{}) << basic.out;
         for (const char* line : {"\nCONST MarcheFirst = 0, MarcheLast = 1 ' en avant\n",
                                  "\nCONST SautFirst = 2, SautLast = 3 ' aller-retour\n", "\nDATA 2,4,5,7\n",
                                  "\nDATA 100,200,300,400\n"})
