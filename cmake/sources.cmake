@@ -45,6 +45,14 @@ set(sprite12_program_sources
   screens/menu.cpp
   screens/panneaux.cpp)
 
+# Colours onto registers: the perceptual distance, the palette builder, the
+# remapping and its dithers; below the commands, above the formats.
+set(sprite12_colours_sources
+  colours/lab.cpp
+  colours/palette_builder.cpp
+  colours/registers.cpp
+  colours/remap.cpp)
+
 # The commands for build scripts: the program's own routines without the screen.
 set(sprite12_commands_sources
   commands/basic_loader.cpp
@@ -62,7 +70,7 @@ set(sprite12_commands_sources
   commands/render.cpp
   commands/sheet_file.cpp)
 
-foreach(layer runtime program commands)
+foreach(layer runtime program colours commands)
   list(TRANSFORM sprite12_${layer}_sources PREPEND ${sprite12_src}/)
 endforeach()
 
