@@ -53,6 +53,15 @@ std::optional<Grid> gridOf(const std::string& text)
     return Grid{*width, *height};
 }
 
+// --dither's word, or nothing.
+std::optional<colours::Dither> ditherOf(const std::string& text)
+{
+    if (text == "none") return colours::Dither::none;
+    if (text == "ordered") return colours::Dither::ordered;
+    if (text == "diffusion") return colours::Dither::diffusion;
+    return std::nullopt;
+}
+
 int show(std::ostream& out, const char* help)
 {
     out << help;
@@ -90,6 +99,7 @@ struct Commands::Values {
     bool mask = false, bsave = false;
     std::optional<std::string> outDir;
     std::optional<std::string> output, palette, scale, over, maskFile, at, transparent, grid, frame;
+    std::optional<std::string> dither, transparentColour;
     bool basic = false, data = false, nearest = false;
     std::vector<std::string> topics;
 };
@@ -108,6 +118,8 @@ Commands::Commands(CLI::App& app) : app_(app), values_(std::make_shared<Values>(
     convert_->add_option("--palette", v.palette);
     convert_->add_flag("--nearest", v.nearest);
     convert_->add_option("--transparent", v.transparent);
+    convert_->add_option("--transparent-colour", v.transparentColour);
+    convert_->add_option("--dither", v.dither);
     convert_->add_option("--grid", v.grid);
     convert_->add_option("fichiers", v.files);
 
@@ -121,6 +133,8 @@ Commands::Commands(CLI::App& app) : app_(app), values_(std::make_shared<Values>(
     render_->add_option("--at", v.at);
     render_->add_option("--frame", v.frame);
     render_->add_flag("--nearest", v.nearest);
+    render_->add_option("--dither", v.dither);
+    render_->add_option("--transparent-colour", v.transparentColour);
     render_->add_option("fichier", v.files);
 
     info_ = command(app, "info");
@@ -176,6 +190,25 @@ int Commands::run(const std::filesystem::path& base, std::ostream& out, std::ost
     return info(options, base, out, errors);
 }
 
+std::optional<std::string> Commands::readColours(ColourOptions& colours) const
+{
+    const Values& v = *values_;
+    if (v.palette) colours.palette = *v.palette;
+    colours.nearest = v.nearest;
+    if (v.dither) {
+        const auto dither = ditherOf(*v.dither);
+        if (!dither) return "--dither attend none, ordered ou diffusion, pas « " + *v.dither + " »";
+        colours.dither = *dither;
+        colours.nearest = true;
+    }
+    if (v.transparentColour) {
+        colours.transparentColour = colourOfHex(*v.transparentColour);
+        if (!colours.transparentColour)
+            return "--transparent-colour attend une couleur #RRVVBB, pas « " + *v.transparentColour + " »";
+    }
+    return std::nullopt;
+}
+
 int Commands::runConvert(const std::filesystem::path& base, std::ostream& errors)
 {
     const Values& v = *values_;
@@ -183,8 +216,7 @@ int Commands::runConvert(const std::filesystem::path& base, std::ostream& errors
     if (v.files.empty()) return badCommandLine(errors, "aucune image donnée", help);
     ConvertOptions options{expandPatterns(v.files), v.mask, v.bsave, {}, {}, {}};
     if (v.outDir) options.outDir = *v.outDir;
-    if (v.palette) options.colours.palette = *v.palette;
-    options.colours.nearest = v.nearest;
+    if (const auto refusal = readColours(options.colours)) return badCommandLine(errors, *refusal, help);
     if (v.transparent) {
         std::string refusal;
         options.colours.transparent = boundedNumber("--transparent", *v.transparent, 0, 15, refusal);
@@ -213,8 +245,7 @@ int Commands::runRender(const std::filesystem::path& base, std::ostream& errors)
     RenderOptions options;
     options.input = v.files.front();
     options.output = *v.output;
-    if (v.palette) options.palette = *v.palette;
-    options.nearest = v.nearest;
+    if (const auto refusal = readColours(options.colours)) return badCommandLine(errors, *refusal, help);
     if (v.frame) {
         const auto frame = wholeNumber(*v.frame);
         if (!frame || *frame < 0)

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/colours.h"
+
 namespace commands {
 
 // "sprite12 : WHAT (voir HELP)" on `errors`; the exit status of a bad command line.
@@ -49,6 +51,8 @@ public:
 
 private:
     struct Values;
+    // The options of colours the command line gave: why they are wrong, or nothing.
+    std::optional<std::string> readColours(ColourOptions& colours) const;
     int runConvert(const std::filesystem::path& base, std::ostream& errors);
     int runRender(const std::filesystem::path& base, std::ostream& errors);
 

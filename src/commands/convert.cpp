@@ -63,13 +63,11 @@ public:
         const formats::PictureRead read = loadPicture(file);
         if (read.refusal) return read.refusal;
         Picture16 picture;
-        if (auto refusal = toSixteenColours(read.picture, reference_, options_.colours, picture)) return refusal;
+        const FrameSize frameSize = options_.grid ? FrameSize{options_.grid->width, options_.grid->height} : FrameSize{};
+        if (auto refusal = toSixteenColours(read.picture, reference_, options_.colours, picture, frameSize)) return refusal;
         Frames frames;
         if (auto refusal = captureFrames(headless_, picture, options_.grid, options_.mask, frames)) return refusal;
-        if (picture.moved > 0)
-            errors_ << "sprite12 convert : " << file.string() << " : " << picture.moved
-                    << (picture.moved > 1 ? " pixels ont pris" : " pixel a pris")
-                    << " la couleur la plus proche de la palette\n";
+        warn(file, picture);
         if (auto failure = write(targets[0], frames.sprite, file)) return failure;
         if (!options_.mask) return std::nullopt;
         return write(targets[1], frames.mask, file);
@@ -86,6 +84,23 @@ public:
     }
 
 private:
+    // What the files hold that the picture did not say: colours that took
+    // the nearest register, a table the game will not show.
+    void warn(const std::filesystem::path& file, const Picture16& picture)
+    {
+        const std::string about = "sprite12 convert : " + file.string() + " : ";
+        if (picture.moved > 0)
+            errors_ << about << picture.moved << (picture.moved > 1 ? " pixels ont pris" : " pixel a pris")
+                    << (options_.colours.dither == colours::Dither::none ? " la couleur la plus proche de la palette\n"
+                                                                         : " les couleurs tramées de la palette\n");
+        if (!picture.differing.empty())
+            errors_ << about << differingTable(picture, reference_)
+                    << " : le jeu les montrera dans les couleurs de sa palette ; essayez --palette "
+                    << (reference_.fromFile() ? reference_.name() : "FICHIER")
+                    << " (chaque pixel au registre de sa couleur), ou les lignes PALETTE de sprite12 info --basic "
+                    << file.string() << '\n';
+    }
+
     static std::string writeFailure(const std::filesystem::path& target, const std::string& reason)
     {
         return "écriture de " + target.string() + " impossible : " + reason + " (un fichier déjà là est resté intact)";

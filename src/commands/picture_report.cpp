@@ -62,14 +62,19 @@ long distinctColours(const formats::Picture& picture)
 }
 
 void describeColours(const formats::Picture& picture, const Picture16& sixteen, const ReferencePalette& palette,
-                     Report& report)
+                     const ColourOptions& options, Report& report)
 {
-    report.line("transparence", picture.alpha ? "l'alpha : transparent en dessous de 128" : "la couleur 0");
+    const std::string key = options.transparentColour ? "la couleur " + hexColour(*options.transparentColour) : "";
+    report.line("transparence", picture.alpha ? "l'alpha : transparent en dessous de 128" + (key.empty() ? "" : ", et " + key)
+                                : !key.empty() ? key
+                                               : "la couleur " + std::to_string(options.transparent.value_or(0)));
     std::string registers = sixteen.byColour ? "couleur par couleur, dans la palette de " + palette.name()
                                              : "les indices de l'image (de 0 à 15) et sa table";
     if (sixteen.moved > 0)
         registers += ", " + plural(sixteen.moved, "pixel") + " à la couleur la plus proche";
     report.line("registres", registers);
+    if (!sixteen.differing.empty())
+        report.line("palette", differingTable(sixteen, palette) + " : voir --palette, ou les lignes PALETTE de --basic");
 }
 
 }  // namespace
@@ -99,7 +104,7 @@ std::optional<std::string> describePicture(Programme& p, const std::filesystem::
     Picture16 sixteen;
     refusal = read.refusal;
     if (!refusal) refusal = toSixteenColours(read.picture, palette, options, sixteen);
-    if (!refusal) describeColours(read.picture, sixteen, palette, report);
+    if (!refusal) describeColours(read.picture, sixteen, palette, options, report);
 
     if (!refusal && !png) {
         // The viewer's own reading: 4-bit bitmaps that fit the screen.

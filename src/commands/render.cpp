@@ -70,7 +70,7 @@ void draw(Headless& h, const RenderOptions& options, ReferencePalette& palette, 
     const formats::PictureRead read = loadPicture(*options.over);
     Picture16 background;
     std::optional<std::string> refusal = read.refusal;
-    if (!refusal) refusal = toSixteenColours(read.picture, loaded(palette), {options.palette, options.nearest, {}}, background);
+    if (!refusal) refusal = toSixteenColours(read.picture, loaded(palette), options.colours, background);
     if (!refusal) refusal = frameRefusal("image", background.width, background.height);
     if (refusal) throw Stop{options.over->string() + " : " + *refusal};
     width = static_cast<int>(background.width), height = static_cast<int>(background.height);
@@ -91,11 +91,11 @@ void draw(Headless& h, const RenderOptions& options, ReferencePalette& palette, 
 int render(const RenderOptions& options, const std::filesystem::path& base, std::ostream& errors)
 {
     try {
-        for (const auto& read : {std::optional(options.input), options.palette, options.over, options.mask})
+        for (const auto& read : {std::optional(options.input), options.colours.palette, options.over, options.mask})
             if (read && sameFileKey(*read) == sameFileKey(options.output))
                 throw Stop{options.output.string() + " est un des fichiers lus : l'image irait dessus"};
         Headless h(base);
-        ReferencePalette palette(options.palette, base);
+        ReferencePalette palette(options.colours.palette, base);
         int width = 0, height = 0;
         draw(h, options, palette, width, height);
         for (int i = 0; i < 16; ++i) h.machine.screen().setRegister(i, loaded(palette).registers()[i]);
