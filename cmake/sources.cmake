@@ -65,6 +65,7 @@ set(sprite12_commands_sources
   commands/frames.cpp
   commands/help_texts.cpp
   commands/info.cpp
+  commands/palette.cpp
   commands/picture_report.cpp
   commands/reading.cpp
   commands/render.cpp

@@ -206,7 +206,10 @@ std::optional<std::string> toSixteenColours(const formats::Picture& picture, Ref
             six.clear[at] = (picture.alpha && colour.alpha < 128) || (key && six.colours.back() == *key);
         }
     colours::Registers registers(reference);
-    if (!options.nearest)
+    // A palette named is the one to map onto: what it lacks takes its
+    // nearest register, said as for --nearest. Only the default palette,
+    // which nobody chose for the picture, refuses.
+    if (!options.nearest && !options.palette)
         for (std::size_t at = 0; at < pixels; ++at)
             if (!six.clear[at] && registers.exact(six.colours[at]) < 0) {
                 const long x = static_cast<long>(at) % picture.width, y = static_cast<long>(at) / picture.width;

@@ -18,9 +18,9 @@ namespace commands {
 
 struct ColourOptions {
     // --palette: a BMP or PNG with a colour table, onto which every picture
-    // is mapped by its colours
+    // is mapped by its colours, a colour it lacks taking the nearest register
     std::optional<std::filesystem::path> palette;
-    bool nearest = false;                          // a colour the palette lacks takes the nearest register
+    bool nearest = false;                          // so does a colour the default palette lacks
     colours::Dither dither = colours::Dither::none;  // how, when it does
     std::optional<int> transparent;                // the index that lets the background through, 0 by default
     std::optional<rt::Rgb6> transparentColour;     // the colour that does, whatever its index

@@ -11,6 +11,7 @@
 #include "commands/file_names.h"
 #include "commands/help_texts.h"
 #include "commands/info.h"
+#include "commands/palette.h"
 #include "commands/render.h"
 #include "state/exit_status.h"
 
@@ -99,7 +100,9 @@ struct Commands::Values {
     bool mask = false, bsave = false;
     std::optional<std::string> outDir;
     std::optional<std::string> output, palette, scale, over, maskFile, at, transparent, grid, frame;
-    std::optional<std::string> dither, transparentColour;
+    std::optional<std::string> dither, transparentColour, colours, keepFrom;
+    std::vector<std::string> keeps;
+    bool verbose = false;
     bool basic = false, data = false, nearest = false;
     std::vector<std::string> topics;
 };
@@ -145,6 +148,16 @@ Commands::Commands(CLI::App& app) : app_(app), values_(std::make_shared<Values>(
     info_->add_flag("--nearest", v.nearest);
     info_->add_option("fichiers", v.files);
 
+    palette_ = command(app, "palette");
+    palette_->add_flag("--help", v.help);
+    palette_->add_option("-o", v.output);
+    palette_->add_option("--keep", v.keeps)->allow_extra_args(false);
+    palette_->add_option("--keep-from", v.keepFrom);
+    palette_->add_option("--colours", v.colours);
+    palette_->add_option("--transparent-colour", v.transparentColour);
+    palette_->add_flag("--verbose", v.verbose);
+    palette_->add_option("fichiers", v.files);
+
     help_ = command(app, "help");
     help_->add_flag("--help", v.help);
     help_->add_option("commande", v.topics);
@@ -170,6 +183,7 @@ int Commands::run(const std::filesystem::path& base, std::ostream& out, std::ost
         if (topic == "convert") return show(out, kConvertHelp);
         if (topic == "render") return show(out, kRenderHelp);
         if (topic == "info") return show(out, kInfoHelp);
+        if (topic == "palette") return show(out, kPaletteHelp);
         if (topic == "help") return show(out, kHelpHelp);
         return badCommandLine(errors, "commande inconnue : " + topic, "sprite12 help");
     }
@@ -180,6 +194,7 @@ int Commands::run(const std::filesystem::path& base, std::ostream& out, std::ost
         return badCommandLine(errors, "nom de fichier vide", helpToSee());
     if (named == convert_) return v.help ? show(out, kConvertHelp) : runConvert(base, errors);
     if (named == render_) return v.help ? show(out, kRenderHelp) : runRender(base, errors);
+    if (named == palette_) return v.help ? show(out, kPaletteHelp) : runPalette(base, out, errors);
     if (v.help) return show(out, kInfoHelp);
     const std::string help = "sprite12 info --help";
     if (v.files.empty()) return badCommandLine(errors, "aucun fichier donné", help);
@@ -201,12 +216,16 @@ std::optional<std::string> Commands::readColours(ColourOptions& colours) const
         colours.dither = *dither;
         colours.nearest = true;
     }
-    if (v.transparentColour) {
-        colours.transparentColour = colourOfHex(*v.transparentColour);
-        if (!colours.transparentColour)
-            return "--transparent-colour attend une couleur #RRVVBB, pas « " + *v.transparentColour + " »";
-    }
-    return std::nullopt;
+    return transparentColourOf(colours.transparentColour);
+}
+
+std::optional<std::string> Commands::transparentColourOf(std::optional<rt::Rgb6>& colour) const
+{
+    const Values& v = *values_;
+    if (!v.transparentColour) return std::nullopt;
+    colour = colourOfHex(*v.transparentColour);
+    if (colour) return std::nullopt;
+    return "--transparent-colour attend une couleur #RRVVBB, pas « " + *v.transparentColour + " »";
 }
 
 int Commands::runConvert(const std::filesystem::path& base, std::ostream& errors)
@@ -270,6 +289,72 @@ int Commands::runRender(const std::filesystem::path& base, std::ostream& errors)
         options.x = *x, options.y = *y;
     }
     return render(options, base, errors);
+}
+
+namespace {
+
+// "I=#RRGGBB", a register and its colour, or nothing.
+std::optional<std::pair<int, rt::Rgb6>> keptRegister(const std::string& text)
+{
+    const auto equals = text.find('=');
+    if (equals == std::string::npos) return std::nullopt;
+    const auto index = wholeNumber(text.substr(0, equals));
+    const auto colour = colourOfHex(text.substr(equals + 1));
+    if (!index || *index < 0 || *index > 15 || !colour) return std::nullopt;
+    return std::pair{*index, *colour};
+}
+
+// "0,7,12-15": registers, or nothing.
+std::optional<std::vector<int>> registerList(const std::string& text)
+{
+    std::vector<int> registers;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const auto comma = std::min(text.find(',', from), text.size());
+        const std::string part = text.substr(from, comma - from);
+        const auto dash = part.find('-');
+        const auto first = wholeNumber(part.substr(0, dash));
+        const auto last = dash == std::string::npos ? first : wholeNumber(part.substr(dash + 1));
+        if (!first || !last || *first < 0 || *last > 15 || *first > *last) return std::nullopt;
+        for (int i = *first; i <= *last; ++i) registers.push_back(i);
+        from = comma + 1;
+    }
+    return registers;
+}
+
+}  // namespace
+
+int Commands::runPalette(const std::filesystem::path& base, std::ostream& out, std::ostream& errors)
+{
+    const Values& v = *values_;
+    const std::string help = "sprite12 palette --help";
+    if (v.files.empty()) return badCommandLine(errors, "aucune image donnée", help);
+    if (!v.output) return badCommandLine(errors, "-o SORTIE.BMP manque", help);
+    PaletteOptions options;
+    options.pictures = expandPatterns(v.files);
+    options.output = *v.output;
+    options.verbose = v.verbose;
+    for (const auto& text : v.keeps) {
+        const auto kept = keptRegister(text);
+        if (!kept) return badCommandLine(errors, "--keep attend I=#RRVVBB, I de 0 à 15, pas « " + text + " »", help);
+        options.keep.push_back(*kept);
+    }
+    if (v.keepFrom) {
+        // FICHIER or FICHIER:0,7,15: a name may hold ':', a list of registers may not hold anything else.
+        const auto colon = v.keepFrom->rfind(':');
+        const auto registers = colon == std::string::npos ? std::nullopt : registerList(v.keepFrom->substr(colon + 1));
+        options.keepFrom = registers ? v.keepFrom->substr(0, colon) : *v.keepFrom;
+        if (registers) options.keepFromRegisters = *registers;
+        if (options.keepFrom->empty()) return badCommandLine(errors, "nom de fichier vide", help);
+    }
+    if (v.colours) {
+        std::string refusal;
+        const auto colours = boundedNumber("--colours", *v.colours, 1, 16, refusal);
+        if (!colours) return badCommandLine(errors, refusal, help);
+        options.colours = *colours;
+    }
+    if (const auto refusal = transparentColourOf(options.transparentColour)) return badCommandLine(errors, *refusal, help);
+    return palette(options, base, out, errors);
 }
 
 std::optional<int> runCommandLine(const std::vector<std::string>& args, const std::filesystem::path& base,
