@@ -24,7 +24,23 @@ const std::array<float, 64>& levelLight()
 // D65's white, and the cube root of L*a*b* with its linear foot.
 constexpr float kWhiteX = 0.95047f, kWhiteZ = 1.08883f;
 constexpr float kDelta = 6.0f / 29.0f;
-float f(float t) { return t > kDelta * kDelta * kDelta ? std::cbrt(t) : t / (3 * kDelta * kDelta) + 4.0f / 29.0f; }
+float exactF(float t) { return t > kDelta * kDelta * kDelta ? std::cbrt(t) : t / (3 * kDelta * kDelta) + 4.0f / 29.0f; }
+
+// The cube root by a table with linear steps between its entries, a
+// hundred-thousandth off at worst: every colour a dither tries needs three.
+constexpr int kSteps = 4096;
+float f(float t)
+{
+    static const std::array<float, kSteps + 2> table = [] {
+        std::array<float, kSteps + 2> values{};
+        for (int i = 0; i < kSteps + 2; ++i) values[static_cast<std::size_t>(i)] = exactF(static_cast<float>(i) / kSteps);
+        return values;
+    }();
+    if (t < 0 || t >= 1) return exactF(t);
+    const float at = t * kSteps;
+    const auto i = static_cast<std::size_t>(at);
+    return table[i] + (at - static_cast<float>(i)) * (table[i + 1] - table[i]);
+}
 float fInverse(float t) { return t > kDelta ? t * t * t : 3 * kDelta * kDelta * (t - 4.0f / 29.0f); }
 
 // The level of a component whose light is nearest to `light`, by the levels' table.

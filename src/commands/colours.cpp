@@ -119,6 +119,12 @@ std::string differingTable(const Picture16& picture, const ReferencePalette& ref
            (picture.differing.size() > 1 ? " aux registres " : " au registre ") + listed(picture.differing);
 }
 
+colours::Registers& ReferencePalette::mapping()
+{
+    if (!mapping_) mapping_.emplace(registers_);
+    return *mapping_;
+}
+
 std::optional<std::string> ReferencePalette::load()
 {
     if (loaded_) return refusal_;
@@ -205,7 +211,7 @@ std::optional<std::string> toSixteenColours(const formats::Picture& picture, Ref
             six.colours.push_back(sixBits(colour));
             six.clear[at] = (picture.alpha && colour.alpha < 128) || (key && six.colours.back() == *key);
         }
-    colours::Registers registers(reference);
+    colours::Registers& registers = palette.mapping();
     // A palette named is the one to map onto: what it lacks takes its
     // nearest register, said as for --nearest. Only the default palette,
     // which nobody chose for the picture, refuses.

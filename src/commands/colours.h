@@ -66,6 +66,9 @@ public:
     const std::string& name() const { return name_; }
     // Whether they come from a file.
     bool fromFile() const { return fromFile_; }
+    // The registers with what they found of colours so far, for every
+    // picture mapped onto them.
+    colours::Registers& mapping();
 
 private:
     std::optional<std::filesystem::path> chosen_;
@@ -75,6 +78,7 @@ private:
     rt::Palette registers_ = rt::standardPalette();
     std::string name_ = "les 16 couleurs standard";
     bool fromFile_ = false;
+    std::optional<colours::Registers> mapping_;
 };
 
 // `picture` in 16 colours against `reference`: why not (a colour the palette

@@ -164,8 +164,6 @@ TEST_F(Palette, NoWorseThanPngquantOnPixelArtManyColoursAndGradients)
         ASSERT_NO_FATAL_FAILURE(outside::pngquantColours(at(art.name + ".PNG"), theirs));
         const double yardstick = meanError(art.pixels, theirs);
         EXPECT_LE(error, yardstick) << "sprite12 " << error << ", pngquant " << yardstick;
-        std::printf("%-10s %3zu couleurs : sprite12 %.3f, pngquant %.3f\n", art.name.c_str(), distinct.size(), error, yardstick);
-
         // The rare colour keeps its own register: its pixels alone take it, unchanged.
         std::map<std::tuple<int, int, int>, int> takers;
         for (std::size_t i = 0; i < art.pixels.size(); ++i) ++takers[{ours[i].r >> 2, ours[i].g >> 2, ours[i].b >> 2}];
@@ -173,6 +171,10 @@ TEST_F(Palette, NoWorseThanPngquantOnPixelArtManyColoursAndGradients)
         if (rare) {
             EXPECT_EQ((takers[{kRare.r >> 2, kRare.g >> 2, kRare.b >> 2}]), 4);
         }
+        int rareKept = 0;
+        for (std::size_t i = 0; i < theirs.size(); ++i) rareKept += rgb(art.pixels[i]) == kRare && distance(theirs[i], kRare) == 0;
+        std::printf("%-10s %4zu couleurs : sprite12 %.3f, pngquant %.3f%s\n", art.name.c_str(), distinct.size(), error, yardstick,
+                    rare ? (rareKept == 4 ? " (pngquant garde la couleur rare)" : " (pngquant perd la couleur rare)") : "");
     }
 }
 

@@ -1,5 +1,6 @@
 // The commands for build scripts on the files of the folder: convert with its
-// options, and info --basic, whose lines can be copied or downloaded.
+// options, palette, which chooses one palette for the files, and info --basic,
+// whose lines can be copied or downloaded.
 const pictures = /\.(bmp|png)$/i;
 
 export function createCommands(folder, run) {
@@ -31,9 +32,18 @@ export function createCommands(folder, run) {
     if (checked('opt-mask')) args.push('--mask');
     if (checked('opt-bsave')) args.push('--bsave');
     if (checked('opt-nearest')) args.push('--nearest');
-    for (const [id, option] of [['opt-grid', '--grid'], ['opt-transparent', '--transparent'],
-                                ['opt-palette', '--palette'], ['opt-out', '--out']])
+    for (const [id, option] of [['opt-dither', '--dither'], ['opt-grid', '--grid'], ['opt-transparent', '--transparent'],
+                                ['opt-key', '--transparent-colour'], ['opt-palette', '--palette'], ['opt-out', '--out']])
       if (value(id)) args.push(option, value(id));
+    return args;
+  }
+
+  function paletteArguments() {
+    const args = ['palette', '-o', value('opt-palette-out')];
+    for (const kept of value('opt-keep').split(/\s+/).filter(Boolean)) args.push('--keep', kept);
+    for (const [id, option] of [['opt-colours', '--colours'], ['opt-key', '--transparent-colour']])
+      if (value(id)) args.push(option, value(id));
+    if (checked('opt-verbose')) args.push('--verbose');
     return args;
   }
 
@@ -64,6 +74,7 @@ export function createCommands(folder, run) {
     event.preventDefault();
     execute(convertArguments(), 'convert.txt');
   });
+  document.getElementById('choisir-palette').addEventListener('click', () => execute(paletteArguments(), 'palette.txt'));
   document.getElementById('basic').addEventListener('click', () => {
     const args = ['info', '--basic'];
     if (value('opt-palette')) args.push('--palette', value('opt-palette'));
