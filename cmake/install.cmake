@@ -5,6 +5,8 @@
 include(GNUInstallDirs)
 
 set(packaging ${CMAKE_SOURCE_DIR}/packaging)
+set(SPRITE12_PACKAGE_MAINTAINER "L'équipe sprite12 <equipe@sprite12.example>" CACHE STRING
+    "The Maintainer of the Debian package and of its changelog: Name <address>")
 set(samples ${CMAKE_SOURCE_DIR}/SPRITES)
 set(samples_destination ${CMAKE_INSTALL_DOCDIR}/exemples)
 # Installed folders read rwxr-xr-x whatever the umask of the one who builds.
@@ -61,20 +63,31 @@ foreach(size scale IN ZIP_LISTS icon_sizes icon_scales)
   list(APPEND icon_files ${icon})
   install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
-add_custom_target(sprite12_installed_files ALL DEPENDS ${CMAKE_BINARY_DIR}/sprite12.1.gz ${icon_files})
+# The package is Debian's own (native): its changelog in Debian's format, with
+# the version and the maintainer of the package.
+configure_file(${packaging}/changelog.in ${CMAKE_BINARY_DIR}/changelog @ONLY)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
+  COMMAND gzip -9nc changelog > changelog.gz
+  DEPENDS ${CMAKE_BINARY_DIR}/changelog
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  VERBATIM)
+
+add_custom_target(sprite12_installed_files ALL DEPENDS ${CMAKE_BINARY_DIR}/sprite12.1.gz ${CMAKE_BINARY_DIR}/changelog.gz
+                  ${icon_files})
 
 install(TARGETS sprite12 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(PROGRAMS ${CMAKE_BINARY_DIR}/sprite12-fenetre DESTINATION ${CMAKE_INSTALL_BINDIR})
-# Where src/control/window_loader.cpp looks: lib/sprite12/ beside the bin/ of
-# the executable, whatever the system's library folder.
-install(TARGETS sprite12_window LIBRARY DESTINATION lib/sprite12)
+# Where src/control/window_loader.cpp looks: the module folder of the prefix
+# whose bin/ holds the executable (CMakeLists.txt).
+install(TARGETS sprite12_window LIBRARY DESTINATION ${SPRITE12_MODULE_DIR})
 install(FILES ${CMAKE_BINARY_DIR}/sprite12.1.gz ${CMAKE_BINARY_DIR}/sprite12-fenetre.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${packaging}/sprite12.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${packaging}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# The committed samples only: not what a run of convert may have left beside them.
-install(DIRECTORY ${samples} DESTINATION ${samples_destination}
-        FILES_MATCHING PATTERN "*.BMP" PATTERN "*.PNG")
+install(FILES ${packaging}/copyright ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The committed samples only (cmake/sources.cmake).
+list(TRANSFORM sprite12_samples PREPEND ${samples}/ OUTPUT_VARIABLE sample_files)
+install(FILES ${sample_files} DESTINATION ${samples_destination}/SPRITES)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME sprite12)
@@ -97,8 +110,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
-set(SPRITE12_MAINTAINER "L'équipe sprite12" CACHE STRING "The Maintainer of the Debian package: Name <address>")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${SPRITE12_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${SPRITE12_PACKAGE_MAINTAINER})
 # The libraries of the binary and of the window module, libpng and SDL2 among them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

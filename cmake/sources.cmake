@@ -56,11 +56,13 @@ set(sprite12_colours_sources
 # The commands for build scripts: the program's own routines without the screen.
 set(sprite12_commands_sources
   commands/basic_loader.cpp
+  commands/basic_name.cpp
   commands/bsave.cpp
   commands/colours.cpp
   commands/command_line.cpp
   commands/convert.cpp
   commands/data_lines.cpp
+  commands/file_keys.cpp
   commands/file_names.cpp
   commands/frames.cpp
   commands/help_texts.cpp
@@ -70,6 +72,11 @@ set(sprite12_commands_sources
   commands/reading.cpp
   commands/render.cpp
   commands/sheet_file.cpp)
+
+# The samples of SPRITES/ that the repository holds: what the package installs
+# and the page embeds, never what a run of the program has left beside them
+# (tests/samples_list.sh holds this list to the tracked files).
+set(sprite12_samples PAL.BMP BALLE.BMP COEUR.BMP VAISSEAU.BMP PIECE.PNG)
 
 foreach(layer runtime program colours commands)
   list(TRANSFORM sprite12_${layer}_sources PREPEND ${sprite12_src}/)

@@ -31,6 +31,27 @@ expect 0 "version" -- --version
 grep -qE '^sprite12 [0-9]+\.[0-9]+' out.txt || fail "--version : $(cat out.txt)"
 
 expect 2 "option inconnue" -- --inconnue
+# What was not understood is named in the order typed; a word where a command
+# goes is called an unknown command, with the list of the commands.
+for case in "frobnicate alpha beta|commande inconnue : frobnicate (les commandes : convert, render, info, " \
+            "convert a.bmp --bogus1 --bogus2|argument inattendu : --bogus1 --bogus2" \
+            "info --basic x.spt --zz --aa|argument inattendu : --zz --aa"; do
+  words=${case%%|*} said=${case#*|}
+  # shellcheck disable=SC2086 # the words of a case are its arguments
+  expect 2 "$words" -- $words
+  grep -qF "sprite12 : $said" err.txt || fail "$words : $(cat err.txt) au lieu de « $said »"
+done
+
+# Without SPRITES/PAL.BMP the run ends as before, saying where a working folder comes from.
+mkdir vide
+(cd vide && "$bin" --headless --keys '' --text-dump ../vide.txt >/dev/null 2>../vide.err </dev/null)
+status=$?
+[ "$status" -eq 1 ] || fail "sans PAL.BMP : code $status au lieu de 1"
+grep -qF "Impossible d'ouvrir .\SPRITES\PAL.BMP" vide.err || fail "sans PAL.BMP : $(cat vide.err)"
+for where in vide.err vide.txt; do
+  grep -qF "lancez sprite12-fenetre, qui prépare ~/sprite12, ou créez SPRITES/PAL.BMP ici" "$where" ||
+    fail "sans PAL.BMP, $where ne dit pas que faire : $(cat "$where")"
+done
 expect 2 "script incorrect" -- --headless --keys 'ab{Nope}'
 grep -q "caractère 3" err.txt || fail "la position de la faute n'est pas donnée : $(cat err.txt)"
 expect 2 "--keys sans --headless" -- --keys 'x'

@@ -72,6 +72,13 @@ bad help nulle
 bad --headless convert SPRITES/BALLE.BMP
 bad inconnue
 
+# Without PAL.BMP, a picture taken colour by colour is in the standard colours, said in good French.
+mkdir sans_palette
+convert -size 4x2 xc:'#0000AA' PNG24:sans_palette/bleu.png
+(cd sans_palette && "$bin" info bleu.png >../bleu.txt 2>&1 </dev/null) || fail "info bleu.png : $(cat bleu.txt)"
+grep -qF "registres          : couleur par couleur, dans la palette des 16 couleurs standard" bleu.txt ||
+  fail "info sans PAL.BMP : $(grep registres bleu.txt)"
+
 # On a terminal, several files show a progress line.
 if command -v script >/dev/null 2>&1; then
   script -qec "'$bin' convert SPRITES/BALLE.BMP SPRITES/COEUR.BMP" /dev/null >tty.txt 2>&1 </dev/null

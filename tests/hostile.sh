@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Hostile input as a user or a script may give it: empty and overlong names,
 # named pipes, folders and links where files are expected, a file-size limit,
-# folders that cannot be written, huge key counts, positions near the integer
-# limits. Each row: the exit status, the French reason on stderr, and the
+# folders that cannot be written, huge key counts and scripts, positions near
+# the integer limits. Each row: the exit status, the French reason on stderr, and the
 # folder as it was (or with only the files the row may write).
 # $1: the sprite12 binary; $2: the folder that holds SPRITES/.
 set -u
@@ -66,11 +66,31 @@ row 1 "fichier trop gros" -- render SPRITES/VAISSEAU.spt --scale 8 -o grand.png
 row 1 "fichier trop gros" -- --headless --keys '{Esc}' --screenshot grand.png
 through=()
 
-# 4-5. Key scripts: counts stay counts; a folder is no script.
-row 0 "" -- --headless --keys '{ahead}{Right*1000000000}{Esc}'
-row 0 "" -- --headless --keys '{Right*1000000}{Esc}'
+# 4-5. Key scripts: counts stay counts, of 100000 at most; a folder is no
+# script; a script of 4 Mio is read, from a file or a pipe, and one byte more
+# is refused (/dev/zero too, without reading it to its end).
+row 0 "" -- --headless --keys '{ahead}{Right*100000}{Esc}'
+row 0 "" -- --headless --keys '{Right*100000}{Esc}'
+row 2 "nombre de répétitions incorrect dans {Right*100001} (de 1 à 100000)" -- --headless --keys '{Right*100001}'
+row 2 "nombre de répétitions incorrect dans {F1*1000000000}" -- --headless --keys '{F1*1000000000}'
 row 2 "impossible de lire le script dossier : c'est un répertoire" -- --headless --keys-file dossier
-row 2 "nombre de répétitions incorrect" -- --headless --keys '{Right*1000000001}'
+{ printf '{Esc}'; head -c $((4 * 1024 * 1024 - 5)) /dev/zero | tr '\0' a; } >plein.txt
+{ cat plein.txt; printf a; } >trop.txt
+mkfifo tube.txt
+too_long="impossible de lire le script %s : plus de 4 Mio, la taille la plus grande d'un script de touches"
+row 0 "" -- --headless --keys-file plein.txt
+# shellcheck disable=SC2059
+row 2 "$(printf "$too_long" trop.txt)" -- --headless --keys-file trop.txt
+# shellcheck disable=SC2059
+row 2 "$(printf "$too_long" /dev/zero)" -- --headless --keys-file /dev/zero
+cat plein.txt >tube.txt &
+row 0 "" -- --headless --keys-file tube.txt
+wait
+cat trop.txt >tube.txt 2>/dev/null &
+# shellcheck disable=SC2059
+row 2 "$(printf "$too_long" tube.txt)" -- --headless --keys-file tube.txt
+wait
+rm plein.txt trop.txt tube.txt
 
 # 6. Positions near the integer limits.
 row 1 "dépasse le fond" -- render SPRITES/BALLE.spt --over SPRITES/VAISSEAU.BMP --mask SPRITES/BALLE.msk --at 2147483640,0 -o x.png
@@ -112,5 +132,13 @@ if [ "$protected" = yes ]; then
 fi
 through=() run_bin=$bin
 chmod u+w fige
+
+# 9. Names that would become code in the QuickBASIC lines: --basic writes
+# the folders of a relative path too, --data and an absolute path the name alone.
+mkdir 'q"x' && cp SPRITES/BALLE.spt 'q"x/'
+row 1 "sprite12 info : q\\\"x/BALLE.spt : ce nom ne peut pas s'écrire dans le code QuickBASIC : il contient un guillemet (\\\")" -- info --basic 'q"x/BALLE.spt'
+row 0 "" -- info --data 'q"x/BALLE.spt'
+row 0 "" -- info --basic "$PWD/q\"x/BALLE.spt"
+rm -r 'q"x'
 
 if [ "$failures" -eq 0 ]; then echo "entrées hostiles : tout est bon"; else exit 1; fi

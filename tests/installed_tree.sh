@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # What an installed sprite12 must hold and do, wherever it is installed: under
 # the prefix of cmake --install, or in the usr/ of an unpacked package.
-# Sourced after lib.sh (fail, the work folder).
+# Sourced after lib.sh (fail, the work folder), with SPRITE12_MODULE_DIR the
+# window module's folder below the prefix (lib/ARCH/sprite12).
 
 # array_bytes PICTURE: the size of the image array of GET for PICTURE in
 # SCREEN 12, 4 + 4*H*INT((W+7)/8), from ImageMagick's reading of its size.
@@ -28,7 +29,7 @@ check_installed() {
   for file in bin/sprite12 bin/sprite12-fenetre; do
     [ -x "$root/$file" ] || fail "$label : $file absent ou non exécutable"
   done
-  for file in lib/sprite12/sprite12_window.so share/applications/sprite12.desktop share/doc/sprite12/copyright \
+  for file in "$SPRITE12_MODULE_DIR/sprite12_window.so" share/applications/sprite12.desktop share/doc/sprite12/copyright \
               share/man/man1/sprite12.1.gz; do
     [ -f "$root/$file" ] || fail "$label : $file absent"
   done
@@ -60,12 +61,12 @@ check_installed() {
   converted "$label, sans fenêtre" "$work/run/SPRITES"
   rm -rf "$work/run"
 
-  # Asked for a window with no display, the binary loads the module of lib/sprite12/.
+  # Asked for a window with no display, the binary loads the module of its module folder.
   rm -f "$work"/trace.*
   env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LD_DEBUG=libs LD_DEBUG_OUTPUT="$work/trace" \
     "$root/bin/sprite12" >/dev/null 2>"$work/window.err" </dev/null
-  grep -q "calling init: $root/lib/sprite12/sprite12_window.so" "$work"/trace.* ||
-    fail "$label : le module de lib/sprite12/ n'a pas été chargé ($(head -c 300 "$work/window.err"))"
+  grep -q "calling init: $root/$SPRITE12_MODULE_DIR/sprite12_window.so" "$work"/trace.* ||
+    fail "$label : le module de $SPRITE12_MODULE_DIR/ n'a pas été chargé ($(head -c 300 "$work/window.err"))"
   grep -q "Impossible d'ouvrir une fenêtre" "$work/window.err" || fail "$label : sans affichage, $(cat "$work/window.err")"
   rm -f "$work"/trace.*
 

@@ -31,8 +31,8 @@ field Description | grep -q "QuickBASIC" || fail "Description : $(field Descript
 dpkg-deb -c "$deb" >listing.txt
 awk '$1 !~ /^d/ { print $6 }' listing.txt | sort >files.txt
 {
-  printf './usr/%s\n' bin/sprite12 bin/sprite12-fenetre lib/sprite12/sprite12_window.so \
-    share/applications/sprite12.desktop share/doc/sprite12/copyright \
+  printf './usr/%s\n' bin/sprite12 bin/sprite12-fenetre "$SPRITE12_MODULE_DIR/sprite12_window.so" \
+    share/applications/sprite12.desktop share/doc/sprite12/copyright share/doc/sprite12/changelog.gz \
     share/icons/hicolor/256x256/apps/sprite12.png share/icons/hicolor/48x48/apps/sprite12.png \
     share/man/man1/sprite12-fenetre.1.gz share/man/man1/sprite12.1.gz
   for sample in "$source"/SPRITES/*.BMP "$source"/SPRITES/*.PNG; do
@@ -42,6 +42,11 @@ awk '$1 !~ /^d/ { print $6 }' listing.txt | sort >files.txt
 diff expected.txt files.txt >difference.txt || fail "fichiers du paquet (< attendu, > présent) : $(grep '^[<>]' difference.txt | tr '\n' ' ')"
 others=$(awk '$2 != "root/root"' listing.txt)
 [ -z "$others" ] || fail "fichiers qui ne sont pas à root : $others"
+
+# Debian's own checks of a package: no error, no warning.
+lintian --tag-display-limit 0 "$deb" >lintian.txt 2>lintian.err || [ -s lintian.txt ] ||
+  fail "lintian n'a pas tourné : $(head -c 300 lintian.err)"
+grep -E '^[EW]: ' lintian.txt >lintian-found.txt && fail "lintian : $(tr '\n' ' ' <lintian-found.txt)"
 
 dpkg-deb -x "$deb" "$work/racine"
 check_installed "$work/racine/usr" "$source" "$version"

@@ -2,7 +2,8 @@
 # The window is a module loaded only when a window is asked for: the commands
 # and the headless runs never map SDL, and a missing or broken module reads as
 # any other window that cannot open.
-# $1: the sprite12 binary; $2: the folder that holds SPRITES/; $3: the module.
+# $1: the sprite12 binary; $2: the folder that holds SPRITES/; $3: the module;
+# SPRITE12_MODULE_DIR in the environment: its folder below an installed prefix.
 set -u
 # shellcheck source=tests/lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -45,18 +46,18 @@ grep -q "calling init: .*$(basename "$module")" traced.txt || fail "sans afficha
 grep -qi "libSDL" traced.txt || fail "sans affichage, SDL n'a pas été chargé"
 
 # Copies of the executable, each with the module where it would be found or not.
-mkdir -p alone broken installed/bin installed/lib/sprite12
+mkdir -p alone broken installed/bin "installed/$SPRITE12_MODULE_DIR"
 cp "$bin" alone/sprite12
 cp "$bin" broken/sprite12
 printf 'pas une bibliothèque\n' >broken/"$(basename "$module")"
 cp "$bin" installed/bin/sprite12
-cp "$module" installed/lib/sprite12/
+cp "$module" "installed/$SPRITE12_MODULE_DIR/"
 
 no_window "sans module" alone/sprite12
 grep -q "introuvable" err.txt || fail "sans module, le message ne dit pas qu'il est introuvable : $(cat err.txt)"
 no_window "module abîmé" broken/sprite12
-traced "module dans lib/sprite12/" installed/bin/sprite12
-grep -q "calling init: .*installed/lib/sprite12/" traced.txt || fail "le module de lib/sprite12/ n'a pas été chargé"
+traced "module dans $SPRITE12_MODULE_DIR/" installed/bin/sprite12
+grep -q "calling init: .*installed/$SPRITE12_MODULE_DIR/" traced.txt || fail "le module de $SPRITE12_MODULE_DIR/ n'a pas été chargé"
 
 # SDL itself unusable: the module does not load.
 mkdir -p fake

@@ -83,8 +83,19 @@ float deltaE(const Lab& p, const Lab& q) { return std::sqrt(squaredDistance(p, q
 
 rt::Rgb6 sixBitsOfLinear(const Linear& c)
 {
-    return {static_cast<std::uint8_t>(nearestLevel(c.r)), static_cast<std::uint8_t>(nearestLevel(c.g)),
-            static_cast<std::uint8_t>(nearestLevel(c.b))};
+    // By a table of 4096 steps of light, each the level nearest to its
+    // middle: the diffusion asks this of every pixel.
+    constexpr int kLightSteps = 4096;
+    static const std::array<std::uint8_t, kLightSteps> levels = [] {
+        std::array<std::uint8_t, kLightSteps> table{};
+        for (int i = 0; i < kLightSteps; ++i)
+            table[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(nearestLevel((i + 0.5f) / kLightSteps));
+        return table;
+    }();
+    const auto level = [&](float light) {
+        return levels[static_cast<std::size_t>(std::clamp(static_cast<int>(light * kLightSteps), 0, kLightSteps - 1))];
+    };
+    return {level(c.r), level(c.g), level(c.b)};
 }
 
 rt::Rgb6 nearestSixBits(const Lab& target)
@@ -96,7 +107,8 @@ rt::Rgb6 nearestSixBits(const Lab& target)
                        std::clamp(0.0556434f * x - 0.2040259f * y + 1.0572252f * z, 0.0f, 1.0f)};
     // The component's nearest level in light need not be the nearest in
     // L*a*b*: the two levels either side of each component are tried.
-    const rt::Rgb6 centre = sixBitsOfLinear(light);
+    const rt::Rgb6 centre{static_cast<std::uint8_t>(nearestLevel(light.r)), static_cast<std::uint8_t>(nearestLevel(light.g)),
+                          static_cast<std::uint8_t>(nearestLevel(light.b))};
     rt::Rgb6 best = centre;
     float bestDistance = squaredDistance(labOf(centre), target);
     for (int dr = -1; dr <= 1; ++dr)

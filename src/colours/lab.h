@@ -50,7 +50,8 @@ float deltaE(const Lab& p, const Lab& q);
 // the nearest it can show.
 rt::Rgb6 nearestSixBits(const Lab& target);
 
-// The six-bit colour whose light is nearest to `light`, component by component.
+// The six-bit colour whose light is nearest to `light`, component by
+// component, to a 4096th of the light.
 rt::Rgb6 sixBitsOfLinear(const Linear& light);
 
 }  // namespace colours

@@ -43,16 +43,14 @@ std::string arrayStem(const std::filesystem::path& file)
     return name.substr(0, 36);  // room for a suffix within QuickBASIC's 40 characters
 }
 
-namespace {
-
-// The file as a DOS program names it: the path given with "\" between folders,
-// only the name for an absolute path.
 std::string dosName(const std::filesystem::path& file)
 {
     std::string name = file.is_absolute() ? file.filename().string() : file.generic_string();
     std::replace(name.begin(), name.end(), '/', '\\');
     return name;
 }
+
+namespace {
 
 bool dos83(const std::filesystem::path& file)
 {

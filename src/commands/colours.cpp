@@ -115,8 +115,8 @@ std::optional<rt::Rgb6> colourOfHex(const std::string& text)
 
 std::string differingTable(const Picture16& picture, const ReferencePalette& reference)
 {
-    return "sa table diffère " + (reference.fromFile() ? "de " + reference.name() : std::string("des 16 couleurs standard")) +
-           (picture.differing.size() > 1 ? " aux registres " : " au registre ") + listed(picture.differing);
+    return "sa table diffère de " + reference.described() + (picture.differing.size() > 1 ? " aux registres " : " au registre ") +
+           listed(picture.differing);
 }
 
 colours::Registers& ReferencePalette::mapping()
@@ -154,8 +154,8 @@ std::optional<std::string> ReferencePalette::load()
     }
     if (refusal_) return refusal_;
     for (std::size_t i = 0; i < table.size() && i < kRegisters; ++i) registers_[i] = sixBits(table[i]);
-    name_ = shown;
-    fromFile_ = true;
+    described_ = "la palette de " + shown;
+    file_ = shown;
     return std::nullopt;
 }
 

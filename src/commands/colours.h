@@ -62,10 +62,11 @@ public:
     std::optional<std::string> load();
     // The standard colours until a load has succeeded.
     const rt::Palette& registers() const { return registers_; }
-    // The file the registers come from, or "les 16 couleurs standard", once loaded.
-    const std::string& name() const { return name_; }
-    // Whether they come from a file.
-    bool fromFile() const { return fromFile_; }
+    // Where the registers come from, once loaded: "la palette de FILE", or
+    // "la palette des 16 couleurs standard".
+    const std::string& described() const { return described_; }
+    // The file they come from, once loaded; empty for the standard colours.
+    const std::string& file() const { return file_; }
     // The registers with what they found of colours so far, for every
     // picture mapped onto them.
     colours::Registers& mapping();
@@ -76,8 +77,8 @@ private:
     bool loaded_ = false;
     std::optional<std::string> refusal_;
     rt::Palette registers_ = rt::standardPalette();
-    std::string name_ = "les 16 couleurs standard";
-    bool fromFile_ = false;
+    std::string described_ = "la palette des 16 couleurs standard";
+    std::string file_;
     std::optional<colours::Registers> mapping_;
 };
 
@@ -86,8 +87,8 @@ private:
 std::optional<std::string> toSixteenColours(const formats::Picture& picture, ReferencePalette& reference,
                                             const ColourOptions& options, Picture16& out, FrameSize frames = {});
 
-// "sa table diffère de SPRITES/PAL.BMP aux registres 1, 2 et 4", for a
-// picture whose `differing` is not empty.
+// "sa table diffère de la palette de SPRITES/PAL.BMP aux registres 1, 2 et
+// 4", for a picture whose `differing` is not empty.
 std::string differingTable(const Picture16& picture, const ReferencePalette& reference);
 
 // "#FF8000"

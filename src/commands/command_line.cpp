@@ -84,14 +84,35 @@ int badCommandLine(std::ostream& errors, const std::string& what, const std::str
     return kBadCommandLine;
 }
 
-std::string frenchReason(const CLI::ParseError& e)
+int outputLost(std::ostream& errors, int status, const std::string& reason)
 {
-    const std::string text = e.what();
-    if (dynamic_cast<const CLI::ExtrasError*>(&e)) return "argument inattendu :" + text.substr(text.find(':') + 1);
+    errors << "sprite12 : écriture de la sortie standard impossible" << (reason.empty() ? "" : " : " + reason) << '\n';
+    return status == 0 ? kServiceFailed : status;
+}
+
+std::string Commands::frenchReason(const CLI::ParseError& e) const
+{
+    if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
+        // CLI11's own message lists them backwards; what it kept is in the order typed.
+        const std::vector<std::string> extras = app_.remaining(true);
+        if (!chosen() && !extras.empty() && !extras.front().starts_with('-'))
+            return "commande inconnue : " + extras.front() + " (les commandes : " + commandNames() + ")";
+        std::string text = "argument inattendu :";
+        for (const std::string& extra : extras) text += " " + extra;
+        return text;
+    }
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) return "une option attend une valeur";
     if (dynamic_cast<const CLI::ConversionError*>(&e) || dynamic_cast<const CLI::ValidationError*>(&e))
         return "valeur incorrecte pour une option";
     return "ligne de commande incorrecte";
+}
+
+std::string Commands::commandNames() const
+{
+    std::string names;
+    for (const CLI::App* sub : app_.get_subcommands([](const CLI::App*) { return true; }))
+        names += (names.empty() ? "" : ", ") + sub->get_name();
+    return names;
 }
 
 struct Commands::Values {
@@ -185,7 +206,7 @@ int Commands::run(const std::filesystem::path& base, std::ostream& out, std::ost
         if (topic == "info") return show(out, kInfoHelp);
         if (topic == "palette") return show(out, kPaletteHelp);
         if (topic == "help") return show(out, kHelpHelp);
-        return badCommandLine(errors, "commande inconnue : " + topic, "sprite12 help");
+        return badCommandLine(errors, "commande inconnue : " + topic + " (les commandes : " + commandNames() + ")", "sprite12 help");
     }
     // An empty name names no file, and the file system would make of it the current folder.
     const auto empty = [](const std::optional<std::string>& name) { return name && name->empty(); };
@@ -368,10 +389,12 @@ std::optional<int> runCommandLine(const std::vector<std::string>& args, const st
     try {
         app.parse(static_cast<int>(argv.size()), argv.data());
     } catch (const CLI::ParseError& e) {
-        return badCommandLine(errors, frenchReason(e), subcommands.helpToSee());
+        return badCommandLine(errors, subcommands.frenchReason(e), subcommands.helpToSee());
     }
     if (!subcommands.chosen()) return std::nullopt;
-    return subcommands.run(base, out, errors);
+    const int status = subcommands.run(base, out, errors);
+    if (!out.flush()) return outputLost(errors, status);
+    return status;
 }
 
 }  // namespace commands

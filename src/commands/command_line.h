@@ -18,6 +18,12 @@ namespace commands {
 // "sprite12 : WHAT (voir HELP)" on `errors`; the exit status of a bad command line.
 int badCommandLine(std::ostream& errors, const std::string& what, const std::string& help = "sprite12 --help");
 
+// After a run whose standard output could not take what it printed: says so
+// on `errors` ("sprite12 : écriture de la sortie standard impossible : REASON",
+// when the reason is known) and gives the status to end with, 1 unless the
+// run had failed already.
+int outputLost(std::ostream& errors, int status, const std::string& reason = {});
+
 // `text` as a whole number of `lowest` to `highest`, written in full; else
 // `refusal` says so: "OPTION attend un nombre entier de A à B, pas « TEXT »".
 std::optional<int> boundedNumber(const std::string& option, const std::string& text, int lowest, int highest,
@@ -26,12 +32,10 @@ std::optional<int> boundedNumber(const std::string& option, const std::string& t
 // The window's and render's zoom: 1 to 16.
 inline constexpr int kLargestScale = 16;
 
-// What CLI11 found wrong, in French.
-std::string frenchReason(const CLI::ParseError& e);
-
 // The words after "sprite12" as a command line of one command and its
 // options, run from `base`: its exit status; nothing when they name no command.
 // For those who run a command without main(): the page, the tests, the fuzzers.
+// What `out` failed to take makes the run fail (see outputLost).
 std::optional<int> runCommandLine(const std::vector<std::string>& args, const std::filesystem::path& base,
                                   std::ostream& out, std::ostream& errors);
 
@@ -46,6 +50,8 @@ public:
     bool chosen() const;
     // The help to point to after a parse error: the command's when one was named.
     std::string helpToSee() const;
+    // What CLI11 found wrong with the command line, in French.
+    std::string frenchReason(const CLI::ParseError& e) const;
     // Runs the command named, from the folder `base`: its exit status.
     int run(const std::filesystem::path& base, std::ostream& out, std::ostream& errors);
 
@@ -58,6 +64,8 @@ private:
     int runConvert(const std::filesystem::path& base, std::ostream& errors);
     int runRender(const std::filesystem::path& base, std::ostream& errors);
     int runPalette(const std::filesystem::path& base, std::ostream& out, std::ostream& errors);
+    // "convert, render, info, help": every command, in the order they were added.
+    std::string commandNames() const;
 
     CLI::App& app_;
     CLI::App *convert_, *render_, *info_, *palette_, *help_;

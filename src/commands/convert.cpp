@@ -4,7 +4,7 @@
 #include <string>
 
 #include "commands/bsave.h"
-#include "commands/file_names.h"
+#include "commands/file_keys.h"
 #include "commands/reading.h"
 #include "runtime/failure.h"
 #include "runtime/image_array.h"
@@ -50,14 +50,19 @@ public:
         const std::filesystem::path folder = options_.outDir ? *options_.outDir : file.parent_path();
         const std::filesystem::path sprite = folder / file.stem().concat(".spt");
         const std::filesystem::path mask = folder / file.stem().concat(".msk");
-        const std::string fileKey = keys_(file);
-        std::vector<std::pair<std::filesystem::path, std::string>> targets{{sprite, keys_(sprite)}};
-        if (options_.mask) targets.emplace_back(mask, keys_(mask));
-        for (const auto& [target, key] : targets) {
+        std::string reason;
+        const auto fileKey = keys_.read(file, reason);
+        // A picture that cannot be resolved cannot be opened either: its reading says why.
+        if (!fileKey) return loadPicture(file).refusal.value_or(reason);
+        std::vector<std::pair<std::filesystem::path, FileKey>> targets;
+        for (const auto& target : options_.mask ? std::vector{sprite, mask} : std::vector{sprite}) {
+            const auto key = keys_.written(target, reason);
+            if (!key) return writeFailure(target, reason);
             if (key == fileKey) return "le fichier écrit serait l'image elle-même";
-            const auto earlier = written_.find(key);
+            const auto earlier = written_.find(*key);
             if (earlier != written_.end())
                 return target.string() + " vient déjà d'être écrit pour " + earlier->second.string();
+            targets.emplace_back(target, *key);
         }
 
         const formats::PictureRead read = loadPicture(file);
@@ -77,8 +82,9 @@ public:
     bool commit()
     {
         const auto failures = files_.commit();
+        std::string ignored;  // each target was resolved before it was written
         for (const auto& failure : failures)
-            errors_ << "sprite12 convert : " << written_.at(keys_(failure.target)).string() << " : "
+            errors_ << "sprite12 convert : " << written_.at(*keys_.written(failure.target, ignored)).string() << " : "
                     << writeFailure(failure.target, failure.reason) << '\n';
         return failures.empty();
     }
@@ -96,7 +102,7 @@ private:
         if (!picture.differing.empty())
             errors_ << about << differingTable(picture, reference_)
                     << " : le jeu les montrera dans les couleurs de sa palette ; essayez --palette "
-                    << (reference_.fromFile() ? reference_.name() : "FICHIER")
+                    << (reference_.file().empty() ? "FICHIER" : reference_.file())
                     << " (chaque pixel au registre de sa couleur), ou les lignes PALETTE de sprite12 info --basic "
                     << file.string() << '\n';
     }
@@ -106,7 +112,7 @@ private:
         return "écriture de " + target.string() + " impossible : " + reason + " (un fichier déjà là est resté intact)";
     }
 
-    std::optional<std::string> write(const std::pair<std::filesystem::path, std::string>& target,
+    std::optional<std::string> write(const std::pair<std::filesystem::path, FileKey>& target,
                                      const std::string& arrays, const std::filesystem::path& picture)
     {
         try {
@@ -123,8 +129,8 @@ private:
     std::ostream& errors_;
     Headless headless_;
     rt::WholeFiles files_;
-    EntryKeys keys_;
-    std::map<std::string, std::filesystem::path> written_;  // each file written, and its picture
+    FileKeys keys_;
+    std::map<FileKey, std::filesystem::path> written_;  // each file written, and its picture
 };
 
 }  // namespace

@@ -76,18 +76,4 @@ std::vector<std::filesystem::path> expandPatterns(const std::vector<std::string>
     return files;
 }
 
-std::string sameFileKey(const std::filesystem::path& path)
-{
-    std::error_code ignored;
-    return std::filesystem::weakly_canonical(std::filesystem::absolute(path, ignored), ignored).string();
-}
-
-std::string EntryKeys::operator()(const std::filesystem::path& path)
-{
-    const std::filesystem::path folder = path.parent_path();
-    auto found = folders_.find(folder);
-    if (found == folders_.end()) found = folders_.emplace(folder, sameFileKey(folder.empty() ? "." : folder)).first;
-    return (std::filesystem::path(found->second) / path.filename()).string();
-}
-
 }  // namespace commands

@@ -1,9 +1,8 @@
-// How the commands tell files apart by name: pictures, sprites and masks, the
-// two files of a pair, and two names of one file.
+// How the commands tell files apart by name: pictures, sprites and masks, and
+// the two files of a pair.
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -27,19 +26,5 @@ std::filesystem::path companion(const std::filesystem::path& file);
 // under DOS, in the order of their names; one that matches nothing is kept,
 // to be reported missing.
 std::vector<std::filesystem::path> expandPatterns(const std::vector<std::string>& names);
-
-// Equal for two paths of the same file, whether it exists yet or not.
-std::string sameFileKey(const std::filesystem::path& path);
-
-// The same for the files a command writes by renaming over them: equal for two
-// names of one entry of a folder, the folder's path resolved once for all the
-// files in it. (A name that is itself a link is replaced, never followed.)
-class EntryKeys {
-public:
-    std::string operator()(const std::filesystem::path& path);
-
-private:
-    std::map<std::filesystem::path, std::string> folders_;
-};
 
 }  // namespace commands

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "commands/basic_loader.h"
+#include "commands/basic_name.h"
 #include "commands/bsave.h"
 #include "commands/data_lines.h"
+#include "commands/file_keys.h"
 #include "commands/file_names.h"
 #include "commands/picture_report.h"
 #include "commands/reading.h"
@@ -114,7 +116,10 @@ private:
     {
         SpritePair pair;
         if (auto refusal = pairOf(p_, file, pair)) return refusal;
-        if (paired_.insert(sameFileKey(pair.sprite)).second) pairs_.push_back(pair);
+        std::string reason;
+        const auto key = keys_.read(pair.sprite, reason);
+        if (!key) return reason;
+        if (paired_.insert(*key).second) pairs_.push_back(pair);
         return std::nullopt;
     }
 
@@ -123,7 +128,8 @@ private:
     const ColourOptions& colours_;
     std::vector<PictureColours> pictures_;
     std::vector<SpritePair> pairs_;
-    std::set<std::string> paired_;
+    FileKeys keys_;
+    std::set<FileKey> paired_;
 };
 
 std::optional<std::string> dataOf(Programme& p, const std::filesystem::path& file, std::ostream& out)
@@ -137,6 +143,19 @@ std::optional<std::string> dataOf(Programme& p, const std::filesystem::path& fil
     return std::nullopt;
 }
 
+// Why the QuickBASIC lines cannot name `file`, its name shown safely; nothing
+// when they can. --basic writes the path as DOS names it, in its strings and
+// comments, with the names of the pair and of the sprite beside a picture,
+// which differ from it only by an extension; --data the name alone, in its
+// first comment.
+std::optional<std::string> unfitName(const InfoOptions& options, const std::filesystem::path& file)
+{
+    if (!options.basic && !options.data) return std::nullopt;
+    const auto fault = basicNameFault(options.basic ? dosName(file) : file.filename().string());
+    if (!fault) return std::nullopt;
+    return shownName(file.string()) + " : " + *fault;
+}
+
 }  // namespace
 
 int info(const InfoOptions& options, const std::filesystem::path& base, std::ostream& out, std::ostream& errors)
@@ -146,6 +165,11 @@ int info(const InfoOptions& options, const std::filesystem::path& base, std::ost
     Headless basicMachine(base);
     Basic basic(basicMachine.programme, palette, options.colours);
     for (const auto& file : options.files) {
+        if (const auto unfit = unfitName(options, file)) {
+            errors << "sprite12 info : " << *unfit << '\n';
+            status = 1;
+            continue;
+        }
         Headless h(base);
         std::string failure;
         try {

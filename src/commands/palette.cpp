@@ -8,6 +8,7 @@
 #include "colours/palette_builder.h"
 #include "colours/registers.h"
 #include "commands/colours.h"
+#include "commands/file_keys.h"
 #include "commands/file_names.h"
 #include "commands/reading.h"
 #include "commands/report.h"
@@ -112,9 +113,14 @@ const char* originName(Origin origin)
 int palette(const PaletteOptions& options, const std::filesystem::path& base, std::ostream& out, std::ostream& errors)
 {
     try {
-        const std::string outputKey = sameFileKey(options.output);
+        FileKeys keys;
+        std::string reason;
+        const auto output = keys.written(options.output, reason);
+        if (!output) throw Stop{"écriture de " + options.output.string() + " impossible : " + reason};
+        // A file that cannot be resolved is not read: its reading refuses it.
         for (const auto& file : options.pictures)
-            if (sameFileKey(file) == outputKey) throw Stop{options.output.string() + " est une des images lues : la palette irait dessus"};
+            if (keys.read(file, reason) == output)
+                throw Stop{options.output.string() + " est une des images lues : la palette irait dessus"};
         std::vector<Opaque> pictures;
         bool failed = false;
         for (const auto& file : options.pictures) {

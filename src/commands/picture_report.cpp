@@ -68,7 +68,7 @@ void describeColours(const formats::Picture& picture, const Picture16& sixteen, 
     report.line("transparence", picture.alpha ? "l'alpha : transparent en dessous de 128" + (key.empty() ? "" : ", et " + key)
                                 : !key.empty() ? key
                                                : "la couleur " + std::to_string(options.transparent.value_or(0)));
-    std::string registers = sixteen.byColour ? "couleur par couleur, dans la palette de " + palette.name()
+    std::string registers = sixteen.byColour ? "couleur par couleur, dans " + palette.described()
                                              : "les indices de l'image (de 0 à 15) et sa table";
     if (sixteen.moved > 0)
         registers += ", " + plural(sixteen.moved, "pixel") + " à la couleur la plus proche";

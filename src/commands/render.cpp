@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/file_names.h"
+#include "commands/file_keys.h"
 #include "commands/reading.h"
 #include "commands/colours.h"
 #include "commands/frames.h"
@@ -91,8 +91,13 @@ void draw(Headless& h, const RenderOptions& options, ReferencePalette& palette, 
 int render(const RenderOptions& options, const std::filesystem::path& base, std::ostream& errors)
 {
     try {
+        FileKeys keys;
+        std::string reason;
+        const auto output = keys.written(options.output, reason);
+        if (!output) throw Stop{"écriture de " + options.output.string() + " impossible : " + reason};
+        // A file that cannot be resolved is not read: its reading refuses it.
         for (const auto& read : {std::optional(options.input), options.colours.palette, options.over, options.mask})
-            if (read && sameFileKey(*read) == sameFileKey(options.output))
+            if (read && keys.read(*read, reason) == output)
                 throw Stop{options.output.string() + " est un des fichiers lus : l'image irait dessus"};
         Headless h(base);
         ReferencePalette palette(options.colours.palette, base);

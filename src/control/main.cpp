@@ -9,12 +9,12 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "commands/command_line.h"
 #include "commands/help_texts.h"
 #include "control/run.h"
+#include "control/standard_output.h"
 #include "control/unforeseen.h"
 #include "control/window_loader.h"
 #include "runtime/headless_host.h"
@@ -23,23 +23,35 @@
 
 namespace {
 
+// The current folder, named relatively: however deep it is, the names of the
+// files below it stay as short as the user gave them (an absolute path past
+// PATH_MAX opens nothing).
+const std::filesystem::path kHere = ".";
+
 int badCommandLine(const std::string& what, const std::string& help = "sprite12 --help")
 {
     return commands::badCommandLine(std::cerr, what, help);
 }
 
 // The script of --keys-file, or why it cannot be read. A pipe is read too
-// (--keys-file <(...)), a folder is refused.
+// (--keys-file <(...)), a folder is refused, and so is a file past the
+// longest script, as soon as a byte more than that has come (/dev/zero is
+// never read to its end).
 std::optional<std::string> readScript(const std::string& file, std::string& script)
 {
     std::error_code ignored;
     if (std::filesystem::is_directory(file, ignored)) return rt::systemReason(EISDIR);
     std::ifstream in(file, std::ios::binary);
     if (!in) return rt::reasonFor(errno, file);
-    std::ostringstream text;
-    text << in.rdbuf();
+    script.clear();
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        script.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (script.size() > rt::kMostScriptBytes)
+            return "plus de " + std::to_string(rt::kMostScriptBytes / (1024 * 1024)) +
+                   " Mio, la taille la plus grande d'un script de touches";
+    }
     if (in.bad()) return rt::systemReason(EIO);
-    script = text.str();
     // The line end an editor leaves at the end of the file is no key.
     if (script.ends_with("\r\n")) script.resize(script.size() - 2);
     else if (script.ends_with('\n')) script.pop_back();
@@ -64,7 +76,7 @@ int run(int argc, char** argv)
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return badCommandLine(commands::frenchReason(e), subcommands.helpToSee());
+        return badCommandLine(subcommands.frenchReason(e), subcommands.helpToSee());
     }
     std::string refusal;
     const std::optional<int> scale =
@@ -75,7 +87,7 @@ int run(int argc, char** argv)
         if (help || version || headless || keys || keysFile || screenshot || textDump || scale)
             return badCommandLine("les options du programme interactif ne vont pas avec une commande",
                                   subcommands.helpToSee());
-        return subcommands.run(std::filesystem::current_path(), std::cout, std::cerr);
+        return subcommands.run(kHere, std::cout, std::cerr);
     }
     if (help) {
         std::cout << commands::kGeneralHelp;
@@ -116,7 +128,7 @@ int run(int argc, char** argv)
         if (!notice.empty()) std::cerr << "sprite12 : " << notice << '\n';
     }
 
-    rt::Machine machine(*host, std::filesystem::current_path());
+    rt::Machine machine(*host, kHere);
     Programme programme(machine);
     return runProgram(programme, outputs, std::cerr);
 }
@@ -128,5 +140,7 @@ int main(int argc, char** argv)
     // Past a file-size limit a write fails with EFBIG and is reported, instead
     // of the signal ending the program with a temporary file left behind.
     std::signal(SIGXFSZ, SIG_IGN);
-    return unforeseenInFrench([&] { return run(argc, argv); }, std::cerr);
+    StandardOutput output;
+    const int status = unforeseenInFrench([&] { return run(argc, argv); }, std::cerr);
+    return output.finish(status, std::cerr);
 }

@@ -15,11 +15,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // Where the module may be, first found first taken: beside the executable, as
-// the build leaves it, or in lib/sprite12/ beside the bin/ it is installed in.
+// the build leaves it, or in the module folder (lib/ARCH/sprite12/) of the
+// prefix whose bin/ the executable is installed in.
 std::array<fs::path, 2> modulePlaces(const fs::path& executable)
 {
     const fs::path folder = executable.parent_path();
-    return {folder / SPRITE12_WINDOW_MODULE, folder.parent_path() / "lib" / "sprite12" / SPRITE12_WINDOW_MODULE};
+    return {folder / SPRITE12_WINDOW_MODULE, folder.parent_path() / SPRITE12_MODULE_DIR / SPRITE12_WINDOW_MODULE};
 }
 
 std::unique_ptr<rt::Host> fail(std::string& error, const std::string& detail)

@@ -33,7 +33,13 @@ void LitCouleursBmp(Programme& p)
 void ChargePalette(Programme& p)
 {
     p.fichier = p.chemin + "PAL.BMP";
-    p.machine.open(p.fichier);
+    try {
+        p.machine.open(p.fichier);
+    } catch (const rt::ServiceFailure& failure) {
+        // Started from an installed package in any folder: say where a working folder comes from.
+        throw rt::ServiceFailure(std::string(failure.what()) +
+                                 "\nlancez sprite12-fenetre, qui prépare ~/sprite12, ou créez SPRITES/PAL.BMP ici");
+    }
     LitEnteteBmp(p);
     // Only its colours count: its pixel rows may be anything, or nothing.
     if (!p.bmp.coloursRead) throw rt::ServiceFailure(rt::cp850ToUtf8(p.fichier) + " : " + *p.bmp.refusal);

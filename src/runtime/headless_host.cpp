@@ -18,7 +18,7 @@ void HeadlessHost::typeAhead(Keyboard& keyboard)
     // Past the buffer's capacity the keys are lost: a long run costs no more than a full buffer.
     for (; next_ < script_.size() && script_[next_].ahead; ++next_, pressed_ = 0) {
         const long typed = std::min<long>(script_[next_].count - pressed_, Keyboard::kCapacity);
-        for (long i = 0; i < typed; ++i) keyboard.push(script_[next_].key);
+        for (long i = 0; i < typed; ++i) keyboard.push(script_[next_].key());
     }
 }
 
@@ -29,7 +29,7 @@ void HeadlessHost::waitForInput(const Frame&, Keyboard& keyboard)
     typeAhead(keyboard);
     if (!keyboard.empty()) return;
     if (next_ == script_.size()) throw KeysExhausted{};
-    keyboard.push(script_[next_].key);
+    keyboard.push(script_[next_].key());
     if (++pressed_ == script_[next_].count) ++next_, pressed_ = 0;
     typeAhead(keyboard);
 }

@@ -19,28 +19,37 @@ std::string lower(std::string_view text)
     return out;
 }
 
-const std::map<std::string, std::string>& namedKeys()
+// A key as a script names it: an ordinary key by its code, an extended key by its scan code.
+struct Key {
+    std::uint8_t code;
+    bool extended;
+};
+
+Key ordinary(int c) { return {static_cast<std::uint8_t>(c), false}; }
+Key extended(int scanCode) { return {static_cast<std::uint8_t>(scanCode), true}; }
+
+const std::map<std::string, Key>& namedKeys()
 {
-    static const std::map<std::string, std::string> keys = [] {
-        std::map<std::string, std::string> k = {
-            {"enter", std::string(1, code::Enter)},
-            {"esc", std::string(1, code::Esc)},
-            {"backspace", std::string(1, code::Backspace)},
-            {"tab", std::string(1, code::Tab)},
-            {"up", extendedKey(scan::Up)},
-            {"down", extendedKey(scan::Down)},
-            {"left", extendedKey(scan::Left)},
-            {"right", extendedKey(scan::Right)},
-            {"home", extendedKey(scan::Home)},
-            {"end", extendedKey(scan::End)},
-            {"pgup", extendedKey(scan::PgUp)},
-            {"pgdn", extendedKey(scan::PgDn)},
-            {"ins", extendedKey(scan::Ins)},
-            {"del", extendedKey(scan::Del)},
-            {"ctrl+left", extendedKey(scan::CtrlLeft)},
-            {"ctrl+right", extendedKey(scan::CtrlRight)},
+    static const std::map<std::string, Key> keys = [] {
+        std::map<std::string, Key> k = {
+            {"enter", ordinary(code::Enter)},
+            {"esc", ordinary(code::Esc)},
+            {"backspace", ordinary(code::Backspace)},
+            {"tab", ordinary(code::Tab)},
+            {"up", extended(scan::Up)},
+            {"down", extended(scan::Down)},
+            {"left", extended(scan::Left)},
+            {"right", extended(scan::Right)},
+            {"home", extended(scan::Home)},
+            {"end", extended(scan::End)},
+            {"pgup", extended(scan::PgUp)},
+            {"pgdn", extended(scan::PgDn)},
+            {"ins", extended(scan::Ins)},
+            {"del", extended(scan::Del)},
+            {"ctrl+left", extended(scan::CtrlLeft)},
+            {"ctrl+right", extended(scan::CtrlRight)},
         };
-        for (int f = 1; f <= 10; ++f) k["f" + std::to_string(f)] = extendedKey(scan::F1 + f - 1);
+        for (int f = 1; f <= 10; ++f) k["f" + std::to_string(f)] = extended(scan::F1 + f - 1);
         return k;
     }();
     return keys;
@@ -56,6 +65,11 @@ std::optional<long> number(std::string_view text)
 
 }  // namespace
 
+std::string ScriptKey::key() const
+{
+    return extended ? extendedKey(static_cast<int>(code)) : std::string(1, static_cast<char>(code));
+}
+
 ScriptError::ScriptError(std::size_t pos, const std::string& message)
     : std::runtime_error("script de touches, caractère " + std::to_string(pos) + " : " + message), position(pos)
 {
@@ -66,16 +80,30 @@ std::vector<ScriptKey> parseKeyScript(std::string_view utf8)
     std::vector<ScriptKey> keys;
     bool ahead = false;
     std::size_t aheadAt = 0;
-    std::size_t pos = 0, character = 0;
-    auto add = [&](std::string key, long times) {
-        keys.push_back({std::move(key), ahead, times});
+    std::size_t pos = 0, character = 0, start = 0;
+    long presses = 0;
+    auto add = [&](Key key, long times) {
+        presses += times;
+        if (presses > kMostScriptPresses)
+            throw ScriptError(start, "plus de " + std::to_string(kMostScriptPresses) + " touches en tout dans le script");
+        const ScriptKey run{key.code, key.extended, ahead, static_cast<std::uint32_t>(times)};
+        // A key right after the same key, typed ahead or not as it was, only
+        // makes its run longer: the presses are the same, one after another
+        // (and keys typed ahead past a full buffer are lost either way).
+        constexpr long kLongestRun = (1L << 22) - 1;  // what the 22 bits of a count hold
+        ScriptKey* last = keys.empty() ? nullptr : &keys.back();
+        if (last && last->code == run.code && last->extended == run.extended && last->ahead == run.ahead &&
+            last->count + times <= kLongestRun)
+            last->count = static_cast<std::uint32_t>(last->count + times);
+        else
+            keys.push_back(run);
         ahead = false;
     };
     while (pos < utf8.size()) {
         ++character;
-        const std::size_t start = character;
+        start = character;
         if (utf8.compare(pos, 2, "{{") == 0 || utf8.compare(pos, 2, "}}") == 0) {
-            add(std::string(1, utf8[pos]), 1);
+            add(ordinary(static_cast<unsigned char>(utf8[pos])), 1);
             pos += 2;
             ++character;
             continue;
@@ -86,7 +114,7 @@ std::vector<ScriptKey> parseKeyScript(std::string_view utf8)
             if (!u) throw ScriptError(start, "texte UTF-8 incorrect");
             const auto c = unicodeToCp850(*u);
             if (!c) throw ScriptError(start, "caractère absent de la page de code 850");
-            add(std::string(1, static_cast<char>(*c)), 1);
+            add(ordinary(*c), 1);
             continue;
         }
         const auto close = utf8.find('}', pos);
@@ -113,7 +141,7 @@ std::vector<ScriptKey> parseKeyScript(std::string_view utf8)
         } else if (key.starts_with("scan:") || key.starts_with("code:")) {
             const auto n = number(std::string_view(key).substr(5));
             if (!n || *n < 0 || *n > 255) throw ScriptError(start, "code incorrect dans {" + std::string(inside) + "} (0 à 255)");
-            add(key[0] == 's' ? extendedKey(static_cast<int>(*n)) : std::string(1, static_cast<char>(*n)), times);
+            add(key[0] == 's' ? extended(static_cast<int>(*n)) : ordinary(static_cast<int>(*n)), times);
         } else if (const auto found = namedKeys().find(key); found != namedKeys().end()) {
             add(found->second, times);
         } else {
@@ -121,6 +149,7 @@ std::vector<ScriptKey> parseKeyScript(std::string_view utf8)
         }
     }
     if (ahead) throw ScriptError(aheadAt, "{ahead} sans touche après lui");
+    keys.shrink_to_fit();  // the script lives as long as the run
     return keys;
 }
 

@@ -161,7 +161,11 @@ void Machine::end() { throw ProgramEnd{0}; }
 void Machine::showFailure(std::string_view utf8Message)
 {
     if (text_.column() != 1) text_.lineEnd();
-    text_.print(utf8ToCp850(utf8Message), true);
+    for (std::string_view rest = utf8Message; !rest.empty();) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        text_.print(utf8ToCp850(rest.substr(0, end)), true);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
     host_.showFailure(frame());
 }
 

@@ -32,6 +32,7 @@ std::string systemReason(int error)
     case EINVAL: return "nom incorrect";
     case EAGAIN: return "ressource momentanément indisponible";
     case ENOMEM: return "mémoire insuffisante";
+    case EPIPE: return "le programme qui lisait le tube l'a fermé";
     default: return "erreur système " + std::to_string(error);
     }
 }

@@ -54,7 +54,7 @@ std::string tableWarning(const Bytes& bitmap, const std::filesystem::path& file)
     std::string list;
     for (std::size_t i = 0; i < differing.size(); ++i)
         list += (i == 0 ? "" : i + 1 == differing.size() ? " et " : ", ") + std::to_string(differing[i]);
-    return "sprite12 convert : " + file.string() + " : sa table diffère de SPRITES/PAL.BMP " +
+    return "sprite12 convert : " + file.string() + " : sa table diffère de la palette de SPRITES/PAL.BMP " +
            (differing.size() > 1 ? "aux registres " : "au registre ") + list +
            " : le jeu les montrera dans les couleurs de sa palette ; essayez --palette SPRITES/PAL.BMP (chaque pixel "
            "au registre de sa couleur), ou les lignes PALETTE de sprite12 info --basic " + file.string() + "\n";

@@ -136,4 +136,59 @@ TEST(Info, BasicGivesTheArraysTheLoadsAndTheTwoPutsInOrder)
     EXPECT_NE(bitmap.out.find("PUT (x, y), BalleSpr(0), OR"), std::string::npos) << bitmap.out;
 }
 
+// A QuickBASIC string ends at a quote or a line end, and a comment at a line
+// end: a name holding one would give lines of its own to the program the
+// user pastes them into. Such a name is refused, shown with its faults
+// escaped, and the other files' lines are as they would be alone.
+TEST(Info, NamesThatWouldBecomeCodeAreRefusedAndTheOtherFilesPrinted)
+{
+    harness::TempDir dir;
+    fixtures::writeBitmap(dir.path() / "BON.BMP", fixtures::stripes(9, 5));
+    ASSERT_EQ(command(dir.path(), {"convert", "--mask", (dir.path() / "BON.BMP").string()}).status, 0);
+    const auto sprite = layout::readBytes(dir.path() / "BON.spt");
+    const std::string good = (dir.path() / "BON.spt").string();
+    const struct { const char* name; const char* shown; const char* fault; } cases[] = {
+        {"q\": SHELL \"calc.spt", "q\\\": SHELL \\\"calc.spt", "un guillemet (\\\")"},
+        {"a\nSHELL \"format c:\" '.spt", "a\\nSHELL \\\"format c:\\\" '.spt", "une fin de ligne (\\n)"},
+        {"a\rb.spt", "a\\rb.spt", "un retour chariot (\\r)"},
+        {"a\tb.spt", "a\\tb.spt", "une tabulation (\\t)"},
+        {"a\x1B[2Jb.spt", "a\\x1B[2Jb.spt", "un caractère de contrôle (\\x1B)"},
+        {"a\x01" "b.spt", "a\\x01b.spt", "un caractère de contrôle (\\x01)"},
+        {"a\x7F.spt", "a\\x7F.spt", "un caractère de contrôle (\\x7F)"},
+        {"\xE9t\xE9.spt", "\\xE9t\\xE9.spt", "un octet qui n'est pas de l'UTF-8 (\\xE9)"},  // Latin-1
+        {"prix\xE2\x82\xAC.spt", "prix\\u{20AC}.spt", "un caractère absent de la page de code 850 (\\u{20AC})"},
+        {"a\xE2\x80\xAE.tps", "a\\u{202E}.tps", "un caractère absent de la page de code 850 (\\u{202E})"},
+        {"\xE2\x98\xBA.spt", "\\u{263A}.spt", "un symbole que la page de code 850 code par un code de contrôle (\\u{263A})"},
+        {"a\\b\".spt", "a\\\\b\\\".spt", "un guillemet (\\\")"},
+    };
+    for (const char* option : {"--basic", "--data"}) {
+        const auto alone = command(dir.path(), {"info", option, good});
+        ASSERT_EQ(alone.status, 0) << alone.errors;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(option) + " " + c.shown);
+            const std::filesystem::path hostile = dir.path() / c.name;
+            tools::writeFile(hostile, sprite);
+            const auto result = command(dir.path(), {"info", option, good, hostile.string()});
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.errors, "sprite12 info : " + (dir.path() / c.shown).string() +
+                                         " : ce nom ne peut pas s'écrire dans le code QuickBASIC : il contient " +
+                                         c.fault + "\n");
+            EXPECT_EQ(result.out, alone.out);
+            std::filesystem::remove(hostile);
+        }
+    }
+
+    // Names only long, accented or odd for DOS stay as they are.
+    for (const char* name : {"\xC3\x89T\xC3\x89.spt", "l'\xC3\xA9t\xC3\xA9 d'un nom bien long: 1+1.spt"}) {
+        const std::filesystem::path file = dir.path() / name;
+        tools::writeFile(file, sprite);
+        const auto basic = command(dir.path(), {"info", "--basic", file.string()});
+        EXPECT_EQ(basic.status, 0) << basic.errors;
+        EXPECT_NE(basic.out.find("\"" + std::string(name) + "\", "), std::string::npos) << basic.out;
+        const auto data = command(dir.path(), {"info", "--data", file.string()});
+        EXPECT_EQ(data.status, 0) << data.errors;
+        EXPECT_EQ(data.out.rfind("' " + std::string(name) + " : 22 mots", 0), 0u) << data.out;
+    }
+}
+
 }  // namespace

@@ -88,7 +88,7 @@ TEST_F(Remap, AnImageMagickRemapTakesTheRegisterOfEachColour)
 
     const auto kept = run({"convert", at("ART8.PNG").string()});
     ASSERT_EQ(kept.status, 0) << kept.errors;
-    EXPECT_EQ(kept.errors, "sprite12 convert : " + at("ART8.PNG").string() + " : sa table diffère de SPRITES/PAL.BMP aux registres " +
+    EXPECT_EQ(kept.errors, "sprite12 convert : " + at("ART8.PNG").string() + " : sa table diffère de la palette de SPRITES/PAL.BMP aux registres " +
                                listed(differing) +
                                " : le jeu les montrera dans les couleurs de sa palette ; essayez --palette SPRITES/PAL.BMP "
                                "(chaque pixel au registre de sa couleur), ou les lignes PALETTE de sprite12 info --basic " +
@@ -97,7 +97,7 @@ TEST_F(Remap, AnImageMagickRemapTakesTheRegisterOfEachColour)
     for (int i = 0; i < 200; ++i) ASSERT_EQ(layout::arrayPixel(own, i % 20, i / 20), png.indices[i] == 0 ? 0 : png.indices[i]);
 
     const auto report = run({"info", at("ART8.PNG").string()});
-    EXPECT_NE(report.out.find("palette            : sa table diffère de SPRITES/PAL.BMP aux registres " + listed(differing) +
+    EXPECT_NE(report.out.find("palette            : sa table diffère de la palette de SPRITES/PAL.BMP aux registres " + listed(differing) +
                               " : voir --palette, ou les lignes PALETTE de --basic\n"),
               std::string::npos) << report.out;
     const auto named = run({"info", "--palette", at("PAL.BMP").string(), at("ART8.PNG").string()});
@@ -137,9 +137,9 @@ TEST_F(Remap, ATableThatDiffersFromPalBmpAtAUsedIndexIsReported)
             EXPECT_EQ(converted.errors, "");
             EXPECT_EQ(report.out.find("palette            :"), std::string::npos) << report.out;
         } else {
-            EXPECT_NE(converted.errors.find(" : sa table diffère de SPRITES/PAL.BMP " + c.said + " : "), std::string::npos)
+            EXPECT_NE(converted.errors.find(" : sa table diffère de la palette de SPRITES/PAL.BMP " + c.said + " : "), std::string::npos)
                 << converted.errors;
-            EXPECT_NE(report.out.find("sa table diffère de SPRITES/PAL.BMP " + c.said + " : voir --palette"), std::string::npos)
+            EXPECT_NE(report.out.find("sa table diffère de la palette de SPRITES/PAL.BMP " + c.said + " : voir --palette"), std::string::npos)
                 << report.out;
         }
     }

@@ -15,21 +15,23 @@
 
 namespace {
 
-// Waits for a key, as many as a fuzzed input gets: a count of a billion is
-// pressed a few at a time.
+// Waits for a key, as many as a fuzzed input gets: a long run is pressed a
+// few keys at a time.
 constexpr int kMostWaits = 64;
 
 bool isKeyString(const std::string& key) { return key.size() == 1 || (key.size() == 2 && key[0] == '\0'); }
 
-// Printable ASCII without braces is one key a character.
+// Printable ASCII without braces is one key a character, none typed ahead.
 void checkPlainText(std::string_view text, const std::vector<rt::ScriptKey>& script)
 {
     if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~' && c != '{' && c != '}'; }))
         return;
-    if (script.size() != text.size()) fuzz::fault("plain text of " + std::to_string(text.size()) + " characters gave " + std::to_string(script.size()) + " keys");
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (script[i] != rt::ScriptKey{std::string(1, text[i]), false, 1})
-            fuzz::fault("plain character " + std::to_string(i + 1) + " is not its own key");
+    std::string keys;
+    for (const auto& run : script) {
+        if (run.ahead) fuzz::fault("a plain character typed ahead");
+        for (std::uint32_t i = 0; i < run.count; ++i) keys += run.key();
+    }
+    if (keys != text) fuzz::fault("plain text of " + std::to_string(text.size()) + " characters gave other keys");
 }
 
 void checkScriptError(std::string_view text, const rt::ScriptError& e)
@@ -47,9 +49,9 @@ struct Expected {
     std::size_t next = 0;
     long pressed = 0;
 
-    const std::string& take()
+    std::string take()
     {
-        const std::string& key = script.at(next).key;
+        std::string key = script.at(next).key();
         if (++pressed == script[next].count) ++next, pressed = 0;
         return key;
     }
@@ -96,10 +98,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkScriptError(text, e);
         return 0;
     }
+    // No brace counts more than kMostPresses, so that the presses of a script
+    // stay within that many for each of its bytes.
+    long presses = 0;
     for (const auto& key : script) {
-        if (!isKeyString(key.key)) fuzz::fault("a key string of " + std::to_string(key.key.size()) + " bytes");
-        if (key.count < 1 || key.count > rt::kMostPresses) fuzz::fault("a count of " + std::to_string(key.count));
+        if (!isKeyString(key.key())) fuzz::fault("a key string of " + std::to_string(key.key().size()) + " bytes");
+        if (key.count < 1) fuzz::fault("a run of no key");
+        presses += key.count;
     }
+    if (presses > rt::kMostPresses * static_cast<long>(text.size()))
+        fuzz::fault(std::to_string(presses) + " presses for a script of " + std::to_string(text.size()) + " bytes");
     checkPlainText(text, script);
     press(script);
     return 0;

@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "commands/command_line.h"
+#include "commands/frames.h"
+#include "commands/reading.h"
 #include "control/run.h"
 #include "control/unforeseen.h"
 #include "host/dom_keys.h"
@@ -77,6 +80,17 @@ EMSCRIPTEN_KEEPALIVE int sprite12_command(const char* args, int count)
         errors);
     page_report(out.str().c_str(), errors.str().c_str());
     return status;
+}
+
+// Whether the page has the browser decode a PNG of `width` x `height` (as
+// its IHDR says) for a command: 1 when the command may take it, 0 when it
+// refuses it from its size. `whole` is for a picture that convert takes
+// without a grid: one frame, which the screen and an image array must hold.
+EMSCRIPTEN_KEEPALIVE int sprite12_png_decodable(double width, double height, int whole)
+{
+    const auto w = static_cast<std::int64_t>(width), h = static_cast<std::int64_t>(height);
+    if (formats::sizeRefusal(w, h, commands::kPictureLimits)) return 0;
+    return whole && commands::frameRefusal("image", static_cast<long>(w), static_cast<long>(h)) ? 0 : 1;
 }
 
 // A press on the page, as keyOfDomKey takes it: 1 when it is a key for the

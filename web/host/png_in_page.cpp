@@ -1,6 +1,7 @@
 // PNG files in the page, where libpng is not: the chunks that say what the
 // file is (IHDR, PLTE, tRNS) are read here, the pixels are the browser's own
-// decoder's (files.js decodes every PNG of the folder before a command runs).
+// decoder's (files.js decodes the PNGs a command names before it runs, those
+// whose size it may take: sprite12_png_decodable).
 // The browser hands over 8-bit RGBA: a palette PNG's indices are found again
 // from its table by colour, the lowest index of a colour standing for all of
 // its entries.
@@ -10,14 +11,20 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "commands/frames.h"
 #include "formats/png.h"
 
 namespace {
 
+// What the page did with the pixels of a PNG (Module.page.pngPixels).
+enum Pixels { kUndecoded = 0, kCopied = 1, kWithheld = 2 };
+
 // The RGBA the browser decoded from the `length` bytes of a PNG, copied into
-// `rgba` when the page has them for exactly those bytes and that size: 1, else 0.
+// `rgba` when the page has them for exactly those bytes and that size:
+// kCopied; kWithheld when the page kept them from the browser, the picture
+// being too large for the one frame of a convert without a grid.
 EM_JS(int, page_png_pixels, (const char* bytes, int length, void* rgba, int width, int height), {
-    return Module.page.pngPixels(bytes, length, rgba, width, height) ? 1 : 0;
+    return Module.page.pngPixels(bytes, length, rgba, width, height);
 });
 
 static_assert(sizeof(formats::Rgba) == 4 && std::is_trivially_copyable_v<formats::Rgba> &&
@@ -112,11 +119,17 @@ PictureRead readPng(const ByteSource& file, const PictureLimits& limits)
     picture.width = static_cast<long>(chunks.width);
     picture.height = static_cast<long>(chunks.height);
     picture.colours.resize(static_cast<std::size_t>(chunks.width * chunks.height));
-    if (chunks.width == 0 || chunks.height == 0 ||
-        !page_png_pixels(bytes.data(), static_cast<int>(bytes.size()), picture.colours.data(),
-                         static_cast<int>(chunks.width), static_cast<int>(chunks.height))) {
+    const int pixels = chunks.width == 0 || chunks.height == 0
+                           ? kUndecoded
+                           : page_png_pixels(bytes.data(), static_cast<int>(bytes.size()), picture.colours.data(),
+                                             static_cast<int>(picture.width), static_cast<int>(picture.height));
+    if (pixels != kCopied) {
+        const std::string undecoded = "PNG illisible : le navigateur ne le décode pas";
+        const std::string refusal =
+            pixels == kWithheld ? commands::frameRefusal("image", picture.width, picture.height).value_or(undecoded)
+                                : undecoded;
         read = {};
-        read.refusal = "PNG illisible : le navigateur ne le décode pas";
+        read.refusal = refusal;
         return read;
     }
     if (chunks.type.colourType == 3) {

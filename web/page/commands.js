@@ -47,16 +47,49 @@ export function createCommands(folder, run) {
     return args;
   }
 
-  async function execute(args, downloadName) {
+  // The files a command reads as pictures: those chosen (`whole` when the
+  // screen must hold each), and the palette, the one chosen or the folder's
+  // own, which the program finds whatever its case.
+  function read(files, whole) {
+    const palettes = value('opt-palette')
+      ? [value('opt-palette')]
+      : folder.files().map((f) => f.path).filter((path) => path.toLowerCase() === 'sprites/pal.bmp');
+    return [...files.map((path) => ({ path, whole })), ...palettes.map((path) => ({ path, whole: false }))];
+  }
+
+  // One command at a time: the pixels decoded for one are freed when it ends.
+  let running = Promise.resolve();
+  function execute(...command) {
+    const next = running.then(() => executeNow(...command));
+    running = next.catch(() => {});
+    return next;
+  }
+
+  async function executeNow(args, downloadName, whole) {
     const files = [...chosen.selectedOptions].map((o) => o.value);
     if (!files.length) {
       line.textContent = 'Choisissez un fichier au moins dans la liste.';
       return;
     }
+    // What a command writes stays in the folder: convert's --out, palette's -o.
+    for (const [option, what] of [['--out', 'le dossier de sortie'], ['-o', 'la palette']]) {
+      const at = args.indexOf(option);
+      if (at >= 0 && !folder.holds(args[at + 1])) {
+        const where = 'doit être dans le dossier de la page (SPRITES par exemple)';
+        line.textContent = `${option} « ${args[at + 1]} » : ${what} ${where}`;
+        return;
+      }
+    }
     args.push('--', ...files);
     line.textContent = `sprite12 ${args.map(quoted).join(' ')}`;
-    await folder.decodePngs();
-    const { status, out, errors } = run(args);
+    let ran;
+    try {
+      await folder.decode(read(files, whole));
+      ran = run(args);
+    } finally {
+      folder.release();
+    }
+    const { status, out, errors } = ran;
     output.textContent = out + errors + (status === 0 ? '' : `(code de sortie ${status})\n`);
     printed = out;
     copy.disabled = out === '';
@@ -72,14 +105,14 @@ export function createCommands(folder, run) {
 
   form.addEventListener('submit', (event) => {
     event.preventDefault();
-    execute(convertArguments(), 'convert.txt');
+    execute(convertArguments(), 'convert.txt', !value('opt-grid'));
   });
-  document.getElementById('choisir-palette').addEventListener('click', () => execute(paletteArguments(), 'palette.txt'));
+  document.getElementById('choisir-palette').addEventListener('click', () => execute(paletteArguments(), 'palette.txt', false));
   document.getElementById('basic').addEventListener('click', () => {
     const args = ['info', '--basic'];
     if (value('opt-palette')) args.push('--palette', value('opt-palette'));
     if (checked('opt-nearest')) args.push('--nearest');
-    execute(args, 'sprites.bas');
+    execute(args, 'sprites.bas', false);
   });
   copy.addEventListener('click', async () => {
     try {

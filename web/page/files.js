@@ -14,7 +14,7 @@ export function createFolder(Module, say) {
   let shown = '';   // the listing last shown
   let links = [];
   const known = new Set();  // the files of the listing before the last change
-  const decoded = [];       // PNG files as the browser decodes them
+  const decoded = [];       // the PNGs of the command being run, as the browser decodes them
 
   function sync(populate) {
     return new Promise((resolve) => FS.syncfs(populate, (error) => {
@@ -120,16 +120,34 @@ export function createFolder(Module, say) {
     refresh();
   }
 
+  // The files of a drop or of the file input, each by the last component of
+  // its name, into SPRITES; one that cannot go there is said, and the others
+  // still go.
   async function add(fileList) {
-    const names = [];
+    const names = [], refused = [];
     if (!FS.analyzePath(`${root}/SPRITES`).exists) FS.mkdir(`${root}/SPRITES`);
     for (const file of fileList) {
-      const path = `${root}/SPRITES/${file.name}`;
-      const replaced = FS.analyzePath(path).exists;
-      FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
-      names.push(replaced ? `${file.name} (remplacé)` : file.name);
+      const { name, refusal } = usableName(file.name);
+      const path = `${root}/SPRITES/${name}`;
+      const found = name && FS.analyzePath(path);
+      const why = refusal || (found.exists && FS.isDir(found.object.mode) ? 'un dossier porte ce nom' : '');
+      if (why) {
+        refused.push(`« ${file.name} » (${why})`);
+        continue;
+      }
+      try {
+        FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
+      } catch {
+        refused.push(`« ${file.name} » (illisible ou impossible à écrire)`);
+        continue;
+      }
+      const given = name === file.name ? '' : ` (donné comme « ${file.name} »)`;
+      names.push(`${name}${found.exists ? ' (remplacé)' : ''}${given}`);
     }
-    if (names.length) say(`Ajouté à SPRITES : ${names.join(', ')}`);
+    const said = [];
+    if (names.length) said.push(`Ajouté à SPRITES : ${names.join(', ')}`);
+    if (refused.length) said.push(`Refusé : ${refused.join(', ')}`);
+    if (said.length) say(said.join(' ; '));
     refresh();
     await saving;
   }
@@ -142,6 +160,19 @@ export function createFolder(Module, say) {
     say('Le dossier est vidé : il ne reste que les exemples.');
   }
 
+  // Whether `path`, as a command takes it from the folder, names the folder
+  // or a folder inside it. The page's file system has no links: the path
+  // resolves by its components alone.
+  function holds(path) {
+    const parts = [];
+    for (const part of (path.startsWith('/') ? path : `${root}/${path}`).split('/')) {
+      if (part === '..') parts.pop();
+      else if (part !== '' && part !== '.') parts.push(part);
+    }
+    const resolved = `/${parts.join('/')}`;
+    return resolved === root || resolved.startsWith(`${root}/`);
+  }
+
   function isPng(bytes) {
     return pngSignature.every((b, i) => bytes[i] === b);
   }
@@ -152,33 +183,72 @@ export function createFolder(Module, say) {
     return true;
   }
 
-  // Every PNG of the folder in the browser's decoder, before a command reads
-  // one: the module has no PNG decoder of its own (host/png_in_page.cpp).
-  async function decodePngs() {
-    const pngs = [];
-    walk(root, (path) => {
-      const bytes = FS.readFile(path);
-      if (isPng(bytes)) pngs.push(bytes);
-    });
-    const still = decoded.filter((d) => pngs.some((bytes) => same(bytes, d.bytes)));
-    decoded.length = 0;
-    decoded.push(...still);
-    for (const bytes of pngs) {
-      if (decoded.some((d) => same(bytes, d.bytes))) continue;
+  // The PNGs among `named` ({path in the folder, whole}) in the browser's
+  // decoder, for the command that names them: the module has no PNG decoder
+  // of its own (host/png_in_page.cpp). Only those whose IHDR gives a size the
+  // command may take, `whole` for a picture that must be one frame; the
+  // others are refused by the command from their size. Until release().
+  async function decode(named) {
+    const uses = new Map();  // a file named twice is decoded when either use may take it
+    for (const { path, whole } of named) uses.set(path, (uses.get(path) ?? true) && whole);
+    for (const [path, onScreen] of uses) {
+      const bytes = readIfThere(`${root}/${path}`);
+      if (!bytes || !isPng(bytes) || decoded.some((d) => same(bytes, d.bytes))) continue;
+      const size = headerSize(bytes);
+      if (!size) continue;
+      if (!Module._sprite12_png_decodable(size.width, size.height, onScreen ? 1 : 0)) {
+        decoded.push({ bytes, withheld: true });
+        continue;
+      }
       decoded.push({ bytes, picture: await decodePng(bytes) });
     }
   }
 
-  // Module.page.pngPixels: the RGBA of the PNG of `length` bytes at `bytes`.
-  function pngPixels(bytes, length, rgba, width, height) {
-    const file = Module.HEAPU8.subarray(bytes, bytes + length);
-    const found = decoded.find((d) => d.picture && same(file, d.bytes));
-    if (!found || found.picture.width !== width || found.picture.height !== height) return false;
-    Module.HEAPU8.set(found.picture.rgba, rgba);
-    return true;
+  // The decoded pixels, once the command has them.
+  function release() {
+    decoded.length = 0;
   }
 
-  return { open, add, empty, refresh, decodePngs, pngPixels, files, onChange };
+  function readIfThere(path) {
+    try {
+      return FS.isFile(FS.stat(path).mode) ? FS.readFile(path) : null;
+    } catch {
+      return null;
+    }
+  }
+
+  // Module.page.pngPixels: the RGBA of the PNG of `length` bytes at `bytes`
+  // copied to `rgba`: 1; 2 when it was kept from the decoder, being too
+  // large for the command; else 0.
+  function pngPixels(bytes, length, rgba, width, height) {
+    const file = Module.HEAPU8.subarray(bytes, bytes + length);
+    const found = decoded.find((d) => same(file, d.bytes));
+    if (found?.withheld) return 2;
+    if (!found?.picture || found.picture.width !== width || found.picture.height !== height) return 0;
+    Module.HEAPU8.set(found.picture.rgba, rgba);
+    return 1;
+  }
+
+  return { open, add, empty, refresh, holds, decode, release, pngPixels, files, onChange };
+}
+
+// A dropped file's name as the folder takes it, its last component (a path
+// from the drop, a Windows one too, stays outside): `name`, or the `refusal`
+// of a name that names no file of its own or would be hidden.
+function usableName(given) {
+  const name = given.split(/[\\/]/).pop();
+  if (name === '') return { refusal: 'nom vide' };
+  if (name === '.' || name === '..') return { refusal: 'pas un nom de fichier' };
+  if (name.startsWith('.')) return { refusal: 'un nom qui commence par un point serait caché' };
+  return { name };
+}
+
+// Width and height as the IHDR chunk that opens a PNG gives them; null when
+// it does not open with one.
+function headerSize(bytes) {
+  if (bytes.length < 24 || String.fromCharCode(...bytes.subarray(12, 16)) !== 'IHDR') return null;
+  const view = new DataView(bytes.buffer, bytes.byteOffset, 24);
+  return { width: view.getUint32(16), height: view.getUint32(20) };
 }
 
 // The browser's own PNG decoder: 8-bit RGBA, the file's colour profile and
@@ -187,11 +257,12 @@ async function decodePng(bytes) {
   try {
     const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
                                            { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
-    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const { width, height } = bitmap;
+    const canvas = new OffscreenCanvas(width, height);
     const context = canvas.getContext('2d', { willReadFrequently: true });
     context.drawImage(bitmap, 0, 0);
-    const { data } = context.getImageData(0, 0, bitmap.width, bitmap.height);
-    return { width: bitmap.width, height: bitmap.height, rgba: data };
+    bitmap.close();
+    return { width, height, rgba: context.getImageData(0, 0, width, height).data };
   } catch {
     return null;
   }
