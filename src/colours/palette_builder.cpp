@@ -161,7 +161,7 @@ private:
 
 }  // namespace
 
-void Histogram::add(rt::Rgb6 colour, std::uint32_t pixels)
+void Histogram::add(rt::Rgb6 colour, std::uint64_t pixels)
 {
     if (counts_.empty()) counts_.assign(1 << 18, 0);
     const std::uint32_t key = keyOf(colour);
@@ -187,10 +187,10 @@ rt::Palette choosePalette(const Histogram& histogram, const rt::Palette& start, 
     }
     std::vector<Point> points;
     std::vector<rt::Rgb6> uncovered;
-    for (const auto& [colour, pixels] : histogram.entries()) {
-        points.push_back({labOf(colour), static_cast<float>(pixels), colour});
-        const bool held = std::any_of(kept.begin(), kept.end(), [&](const Centre& c) { return c.colour == colour; });
-        if (!held) uncovered.push_back(colour);
+    for (const Histogram::Entry& entry : histogram.entries()) {
+        points.push_back({labOf(entry.colour), static_cast<float>(entry.pixels), entry.colour});
+        const bool held = std::any_of(kept.begin(), kept.end(), [&](const Centre& c) { return c.colour == entry.colour; });
+        if (!held) uncovered.push_back(entry.colour);
     }
 
     std::vector<rt::Rgb6> chosen;

@@ -15,7 +15,7 @@ namespace colours {
 // many pixels each has.
 class Histogram {
 public:
-    void add(rt::Rgb6 colour, std::uint32_t pixels = 1);
+    void add(rt::Rgb6 colour, std::uint64_t pixels = 1);
     struct Entry {
         rt::Rgb6 colour;
         double pixels;
@@ -24,7 +24,7 @@ public:
     std::vector<Entry> entries() const;
 
 private:
-    std::vector<std::uint32_t> counts_;  // by colour key, once anything is added
+    std::vector<std::uint64_t> counts_;  // by colour key, once anything is added
     std::vector<std::uint32_t> present_;  // the keys seen
 };
 

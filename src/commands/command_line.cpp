@@ -211,7 +211,7 @@ int Commands::run(const std::filesystem::path& base, std::ostream& out, std::ost
     // An empty name names no file, and the file system would make of it the current folder.
     const auto empty = [](const std::optional<std::string>& name) { return name && name->empty(); };
     if (std::any_of(v.files.begin(), v.files.end(), [](const std::string& f) { return f.empty(); }) ||
-        empty(v.outDir) || empty(v.output) || empty(v.palette) || empty(v.over) || empty(v.maskFile))
+        empty(v.outDir) || empty(v.output) || empty(v.palette) || empty(v.over) || empty(v.maskFile) || empty(v.keepFrom))
         return badCommandLine(errors, "nom de fichier vide", helpToSee());
     if (named == convert_) return v.help ? show(out, kConvertHelp) : runConvert(base, errors);
     if (named == render_) return v.help ? show(out, kRenderHelp) : runRender(base, errors);

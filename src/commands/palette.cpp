@@ -34,10 +34,12 @@ std::string decimal(double value)
     return shown;
 }
 
-// The pictures, read once: their six-bit colours where opaque.
+// A picture, read once: the six-bit colours of its opaque pixels and how
+// many pixels have each, which is all the choice and the error need.
 struct Opaque {
     std::filesystem::path file;
-    std::vector<rt::Rgb6> colours;
+    std::vector<colours::Histogram::Entry> colours;
+    long pixels = 0;
 };
 
 Opaque opaquePixels(const std::filesystem::path& file, const std::optional<rt::Rgb6>& key)
@@ -45,14 +47,17 @@ Opaque opaquePixels(const std::filesystem::path& file, const std::optional<rt::R
     const formats::PictureRead read = loadPicture(file);
     if (read.refusal) throw Stop{file.string() + " : " + *read.refusal};
     const formats::Picture& picture = read.picture;
-    Opaque opaque{file, {}};
+    colours::Histogram histogram;
+    Opaque opaque{file, {}, 0};
     for (long y = 0; y < picture.height; ++y)
         for (long x = 0; x < picture.width; ++x) {
             const formats::Rgba colour = picture.at(x, y);
             const rt::Rgb6 six = colours::sixBits(colour);
             if ((picture.alpha && colour.alpha < 128) || (key && six == *key)) continue;
-            opaque.colours.push_back(six);
+            histogram.add(six);
+            ++opaque.pixels;
         }
+    opaque.colours = histogram.entries();
     return opaque;
 }
 
@@ -142,7 +147,7 @@ int palette(const PaletteOptions& options, const std::filesystem::path& base, st
         for (std::size_t i = 0; i < 16; ++i) free[i] = origin[i] == Origin::chosen;
         colours::Histogram histogram;
         for (const auto& picture : pictures)
-            for (const rt::Rgb6 c : picture.colours) histogram.add(c);
+            for (const auto& [colour, pixels] : picture.colours) histogram.add(colour, static_cast<std::uint64_t>(pixels));
         const rt::Palette chosen = colours::choosePalette(histogram, fixed, free);
         rt::writeWholeFile(options.output, paletteFile(chosen));
 
@@ -150,12 +155,12 @@ int palette(const PaletteOptions& options, const std::filesystem::path& base, st
         std::array<long, 16> used{};
         for (const auto& picture : pictures) {
             double sum = 0;
-            for (const rt::Rgb6 c : picture.colours) {
-                const int index = registers.nearest(c);
-                sum += colours::deltaE(colours::labOf(c), registers.lab(index));
-                ++used[static_cast<std::size_t>(index)];
+            for (const auto& [colour, count] : picture.colours) {
+                const int index = registers.nearest(colour);
+                sum += count * colours::deltaE(colours::labOf(colour), registers.lab(index));
+                used[static_cast<std::size_t>(index)] += static_cast<long>(count);
             }
-            const auto pixels = static_cast<long>(picture.colours.size());
+            const long pixels = picture.pixels;
             out << picture.file.string() << " : écart moyen " << decimal(pixels ? sum / static_cast<double>(pixels) : 0)
                 << " (ΔE 1976) sur " << plural(pixels, "pixel") << (pixels > 1 ? " opaques" : " opaque") << '\n';
         }

@@ -125,7 +125,8 @@ test('the form runs convert, palette and info --basic as the native program does
         names.every((n) => document.querySelector(`#fichiers a[data-path="${n}"]`)) &&
           document.getElementById('sortie').textContent === text,
         { polling: 20, timeout: 10000 }, Object.keys(made), out + errors).catch(() => {});
-      const line = `sprite12 ${[...args, '--', ...files].join(' ')}`;
+      // As a shell takes it: a word with '#' or a quote is quoted.
+      const line = `sprite12 ${[...args, '--', ...files].map((a) => (/^[\w./:=-]+$/.test(a) ? a : `'${a}'`)).join(' ')}`;
       assert.equal(await page.page.$eval('#ligne', (e) => e.textContent), line);
       assert.equal(await page.page.$eval('#sortie', (e) => e.textContent), out + errors, line);
       const added = (await page.listed()).filter((f) => !listedBefore.includes(f));
