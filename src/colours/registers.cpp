@@ -25,6 +25,15 @@ Linear mix(const Linear& p, const Linear& q, float r)
 Registers::Registers(const rt::Palette& palette) : palette_(palette)
 {
     for (std::size_t i = 0; i < palette.size(); ++i) labs_[i] = labOf(palette[i]), light_[i] = linearOf(palette[i]);
+    for (std::size_t i = 0; i < 16; ++i)
+        for (std::size_t j = 0; j < 16; ++j) {
+            const Linear& p = light_[i];
+            const Linear& q = light_[j];
+            const Linear d{q.r - p.r, q.g - p.g, q.b - p.b};
+            const float length = d.r * d.r + d.g * d.g + d.b * d.b;
+            step_[i][j] = d;
+            inverseLength_[i][j] = length > 0 ? 1 / length : 0;
+        }
 }
 
 int Registers::exact(rt::Rgb6 colour)
@@ -76,22 +85,24 @@ std::uint32_t Registers::plan(rt::Rgb6 colour)
     const Linear c = linearOf(colour);
     const Linear& p = light_[static_cast<std::size_t>(first)];
     // Each other register's best share, and how far the mix falls from the
-    // colour in light: the three nearest mixes alone are weighed in L*a*b*.
+    // colour in light: the two nearest mixes alone are weighed in L*a*b*.
     struct Mix {
         float away;
         int other, share;
     };
-    std::array<Mix, 3> nearest{};
+    std::array<Mix, 2> nearest{};
     nearest.fill({std::numeric_limits<float>::max(), -1, 0});
+    const Linear from{c.r - p.r, c.g - p.g, c.b - p.b};
+    const auto& steps = step_[static_cast<std::size_t>(first)];
+    const auto& inverse = inverseLength_[static_cast<std::size_t>(first)];
     for (int other = 0; other < 16; ++other) {
-        const Linear& q = light_[static_cast<std::size_t>(other)];
-        const float dr = q.r - p.r, dg = q.g - p.g, db = q.b - p.b, length = dr * dr + dg * dg + db * db;
-        if (length == 0) continue;
-        const float along = ((c.r - p.r) * dr + (c.g - p.g) * dg + (c.b - p.b) * db) / length;
-        const int share = static_cast<int>(std::lround(std::clamp(along, 0.0f, 1.0f) * 64));
+        const Linear& d = steps[static_cast<std::size_t>(other)];
+        const float along = (from.r * d.r + from.g * d.g + from.b * d.b) * inverse[static_cast<std::size_t>(other)];
+        // In 64ths, rounded; none or all of the other is no mix.
+        const int share = static_cast<int>(std::clamp(along, 0.0f, 1.0f) * 64 + 0.5f);
         if (share == 0 || share == 64) continue;
-        const Linear m = mix(p, q, share / 64.0f);
-        // Into the three kept, nearest first.
+        const Linear m = mix(p, light_[static_cast<std::size_t>(other)], share / 64.0f);
+        // Into the two kept, nearest first.
         Mix tried{(m.r - c.r) * (m.r - c.r) + (m.g - c.g) * (m.g - c.g) + (m.b - c.b) * (m.b - c.b), other, share};
         for (Mix& kept : nearest)
             if (tried.away < kept.away) std::swap(kept, tried);

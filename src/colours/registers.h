@@ -40,6 +40,9 @@ private:
     rt::Palette palette_;
     std::array<Lab, 16> labs_;
     std::array<Linear, 16> light_;
+    // From register i to j: the step of light, and one over its squared length (0 for none).
+    std::array<std::array<Linear, 16>, 16> step_;
+    std::array<std::array<float, 16>, 16> inverseLength_;
     // Per six-bit colour: its exact register, or -1; kUnknown until asked.
     std::vector<std::int8_t> exact_, nearest_;
     std::vector<std::uint32_t> plans_;
