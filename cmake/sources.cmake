@@ -22,7 +22,8 @@ set(sprite12_runtime_sources
   runtime/system_errors.cpp
   runtime/text_layer.cpp)
 
-# The picture files, read from their bytes alone; formats/png.cpp is libpng's reader.
+# The picture files, read from their bytes alone; formats/png.cpp is libpng's reader,
+# formats/inflate.cpp zlib's, both native alone.
 file(GLOB sprite12_formats_sources CONFIGURE_DEPENDS ${sprite12_src}/formats/*.cpp)
 
 # The routines and the main loop.

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Measures sprite12 in a Release build (build-release/): conversions against
-# cp of the same files, the viewers' drawing, palette against pngquant on the
-# montage of the same pictures, and convert --dither against convert. Each figure is the median of
-# rounds in which the two sides alternate, so that the machine's load weighs
-# on both alike. Timings live here, never in the tests.
+# cp of the same files, the viewers' drawing, the memory a huge PNG takes to
+# be refused, palette against pngquant on the montage of the same pictures,
+# and convert --dither against convert. Each timing is the median of rounds in
+# which the two sides alternate, so that the machine's load weighs on both
+# alike. Timings live here, never in the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh
+# GNU time, for the peak memory of a run.
+bash tools/install-deps.sh time
 jobs=$(nproc); [ "$jobs" -gt 4 ] && jobs=4
 # Quiet unless the build fails.
 mkdir -p build-release
@@ -94,6 +96,21 @@ echo "convert --mask d'un BMP de 16x16 / cp du même fichier         : $(ratio 5
 echo "  ses .spt et .msk écrits seuls, sans conversion / ce cp      : $(ratio 51 one writing)"
 echo "µs par dessin de l'afficheur, 255x255 (flèche droite)          : $(micro 11 '2I0000{Enter}' '{Right}' 200)"
 echo "µs par affichage d'un sprite 255x255 (choix 1, liste comprise) : $(micro 11 '1' 'I0000{Enter}x' 200)"
+
+# peak ARGS...: the largest resident memory of sprite12 ARGS... in MB, and
+# its time in seconds, whatever its status.
+peak() { /usr/bin/time -f '%M %e' "$bin" "$@" 2>&1 >/dev/null | tail -n 1 | awk '{ printf "%.1f Mo, %s s", $1 / 1024, $2 }'; }
+# 4096x4096 at 16 bits, 100 MB of pixels in a file of a few hundred KB; a
+# sheet of 1280x1024, the most pixels a sheet may have, in the same colour
+# (the standard blue), whose 5120 frames of 16x16 are converted.
+ppmmake rgb:00/00/aa 4096 4096 | pamdepth 65535 | pnmtopng -force > huge16.png
+ppmmake rgb:00/00/aa 1280 1024 | pamdepth 65535 | pnmtopng -force > sheet16.png
+echo "mémoire de sprite12 help, pour comparer                        : $(peak help)"
+echo "refus d'un PNG 16 bits de 4096x4096 par convert                : $(peak convert huge16.png)"
+echo "  par convert --grid 16x16                                     : $(peak convert --grid 16x16 huge16.png)"
+echo "  par info                                                     : $(peak info huge16.png)"
+echo "  par render --over                                            : $(peak render SPRITES/I0000.spt --over huge16.png --mask SPRITES/I0000.msk -o o.png)"
+echo "convert --mask --grid 16x16 d'un PNG 16 bits de 1280x1024      : $(peak convert --mask --grid 16x16 sheet16.png)"
 
 # 100 pictures of 64x64 in true colour, pixel art and waves of many colours;
 # pngquant gets their montage, side by side (ImageMagick), as one picture.

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Fuzzes sprite12: builds the libFuzzer harnesses of tests/fuzz with clang in
-# build-fuzz/ and runs each for SECONDES seconds (60 by default) on its corpus
-# build-fuzz/corpus/NOM, seeded by tests/fuzz/make_corpus.sh. What a harness
-# finds is kept in build-fuzz/crashes/NOM-*; rerun it with
-# build-fuzz/tests/fuzz/fuzz_NOM FILE. Prints the runs and the coverage of
-# each harness and every finding with its saved input; exits 1 on any finding.
+# build-fuzz/ (the slower ones through files, commands and the machine, and
+# one for each picture reader alone on bytes in memory, NOM_reader) and runs
+# each for SECONDES seconds (60 by default) on its corpus build-fuzz/corpus/NOM,
+# seeded by tests/fuzz/make_corpus.sh. What a harness finds is kept in
+# build-fuzz/crashes/NOM-*; rerun it with build-fuzz/tests/fuzz/fuzz_NOM FILE.
+# Prints the runs and the coverage of each harness and every finding with its
+# saved input; exits 1 on any finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,12 +35,15 @@ dictionary() {
   case $1 in
     key_script) echo tests/fuzz/keys.dict ;;
     arguments) echo tests/fuzz/arguments.dict ;;
-    pictures | program) echo tests/fuzz/pictures.dict ;;
+    pictures | program | *_reader) echo tests/fuzz/pictures.dict ;;
+    aseprite) echo tests/fuzz/aseprite.dict ;;
   esac
 }
 
+# Every harness tests/fuzz/CMakeLists.txt makes, in its order.
+mapfile -t harnesses <build-fuzz/tests/fuzz/harnesses
 found=0
-for name in key_script dos_paths pictures program arguments; do
+for name in "${harnesses[@]}"; do
   log=build-fuzz/logs/$name.log
   options=(-max_total_time="$seconds" -timeout=30 -print_final_stats=1 "-artifact_prefix=build-fuzz/crashes/$name-")
   dict=$(dictionary "$name")

@@ -4,7 +4,7 @@
 # emscripten...); does nothing when they are all there. Needs root or sudo for apt-get.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libcli11-dev libgtest-dev
+packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev zlib1g-dev libcli11-dev libgtest-dev
           console-data xvfb xauth xdotool netpbm imagemagick
           # the yardstick of the palettes' quality (tests) and speed (bench.sh)
           pngquant

@@ -5,6 +5,7 @@
 
 #include "commands/bsave.h"
 #include "commands/file_keys.h"
+#include "commands/frames.h"
 #include "commands/reading.h"
 #include "runtime/failure.h"
 #include "runtime/image_array.h"
@@ -53,7 +54,7 @@ public:
         std::string reason;
         const auto fileKey = keys_.read(file, reason);
         // A picture that cannot be resolved cannot be opened either: its reading says why.
-        if (!fileKey) return loadPicture(file).refusal.value_or(reason);
+        if (!fileKey) return loadPicture(file, sheetLimits(options_.grid)).refusal.value_or(reason);
         std::vector<std::pair<std::filesystem::path, FileKey>> targets;
         for (const auto& target : options_.mask ? std::vector{sprite, mask} : std::vector{sprite}) {
             const auto key = keys_.written(target, reason);
@@ -65,7 +66,8 @@ public:
             targets.emplace_back(target, *key);
         }
 
-        const formats::PictureRead read = loadPicture(file);
+        // Refused from its header when the grid (or the screen) cannot take it.
+        const formats::PictureRead read = loadPicture(file, sheetLimits(options_.grid));
         if (read.refusal) return read.refusal;
         Picture16 picture;
         const FrameSize frameSize = options_.grid ? FrameSize{options_.grid->width, options_.grid->height} : FrameSize{};

@@ -24,14 +24,26 @@ struct Frames {
 
 // The frames of `picture`, left to right then top to bottom (the whole
 // picture without a grid), drawn on the machine of `h` and captured by the
-// export's routines; the masks too when `masks` is asked for. Why not (a
-// picture that is not a whole number of frames, a frame the screen cannot
-// hold), or nothing.
+// export's routines; the masks too when `masks` is asked for. Why not (see
+// sheetRefusal), or nothing.
 std::optional<std::string> captureFrames(Headless& h, const Picture16& picture, const std::optional<Grid>& grid,
                                          bool masks, Frames& out);
 
 // What a frame of `width` x `height` breaks of the screen's and the array's
 // limits, said of `what` ("image", "case"); nothing when it fits.
 std::optional<std::string> frameRefusal(const std::string& what, long width, long height);
+
+// Why a picture of `width` x `height` cut by `grid` gives no frames (it is not
+// a whole number of frames, or a frame breaks the screen's or the array's
+// limits; without a grid the picture is the one frame), or nothing.
+std::optional<std::string> sheetRefusal(long width, long height, const std::optional<Grid>& grid);
+
+// The reader's limits for a picture convert cuts by `grid`: those of any
+// picture (kPictureLimits) and sheetRefusal, from the file's header.
+formats::PictureLimits sheetLimits(const std::optional<Grid>& grid);
+
+// The reader's limits for a picture that must fit the screen whole, as
+// render's background: larger, it is refused from the file's header.
+formats::PictureLimits screenLimits();
 
 }  // namespace commands

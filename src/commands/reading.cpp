@@ -39,10 +39,10 @@ struct OpenFile {
 
 }  // namespace
 
-formats::PictureRead loadPicture(const std::filesystem::path& file)
+formats::PictureRead loadPicture(const std::filesystem::path& file, const formats::PictureLimits& limits)
 {
     OpenFile open(file);
-    return formats::readPicture(SourceFichier1(open.f), kPictureLimits);
+    return formats::readPicture(SourceFichier1(open.f), limits);
 }
 
 formats::Bmp loadAnyBitmap(const std::filesystem::path& file)

@@ -34,16 +34,22 @@ struct Headless {
 // opened throws rt::ServiceFailure with its message.
 const formats::Bmp& loadBitmap(Programme& p, const std::filesystem::path& file, bool pixels);
 
-// The pictures the commands take: a sheet may be larger than the screen, its
-// frames may not (see frames.h).
-inline constexpr formats::PictureLimits kPictureLimits{32767, 32767, 1L << 24};
+// The largest picture any command takes: a sheet may be larger than the
+// screen, its frames may not (see frames.h). Its sprite array takes half a
+// byte a pixel at the least, so that a sheet of more pixels would give a
+// file larger than the 640 KB a DOS program has in all.
+inline constexpr long kSheetPixels = 2 * 640 * 1024;
+inline const formats::PictureLimits kPictureLimits{32767, 32767, kSheetPixels};
 
-// `file` read as a picture: a PNG by its signature, else a bitmap of any depth.
-// A file that cannot be opened throws rt::ServiceFailure with its message.
-formats::PictureRead loadPicture(const std::filesystem::path& file);
+// `file` read as a picture within `limits`: a PNG by its signature, else a
+// bitmap of any depth. A file that cannot be opened throws rt::ServiceFailure
+// with its message.
+formats::PictureRead loadPicture(const std::filesystem::path& file,
+                                 const formats::PictureLimits& limits = kPictureLimits);
 
 // The headers and colour table of the bitmap `file`, of any depth, and its
-// rows when they can be read. A file that cannot be opened throws rt::ServiceFailure.
+// rows when they can be read within kPictureLimits. A file that cannot be
+// opened throws rt::ServiceFailure.
 formats::Bmp loadAnyBitmap(const std::filesystem::path& file);
 
 struct SpriteFile {

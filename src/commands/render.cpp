@@ -67,11 +67,11 @@ void draw(Headless& h, const RenderOptions& options, ReferencePalette& palette, 
         throw Stop{"le masque " + options.mask->string() + " (" + size(mask.wordOr0(0), mask.wordOr0(1)) +
                    ") n'a pas la taille du sprite " + options.input.string() + " (" + size(spriteWidth, spriteHeight) +
                    ")"};
-    const formats::PictureRead read = loadPicture(*options.over);
+    // The background is the screen: a larger one is refused from its header.
+    const formats::PictureRead read = loadPicture(*options.over, screenLimits());
     Picture16 background;
     std::optional<std::string> refusal = read.refusal;
     if (!refusal) refusal = toSixteenColours(read.picture, loaded(palette), options.colours, background);
-    if (!refusal) refusal = frameRefusal("image", background.width, background.height);
     if (refusal) throw Stop{options.over->string() + " : " + *refusal};
     width = static_cast<int>(background.width), height = static_cast<int>(background.height);
     // PUT fails on a picture that leaves the screen; here the background is the screen.

@@ -157,13 +157,11 @@ std::optional<std::string> beyondLimits(const Bmp& b, const BmpLimits& limits)
     if (b.width < 1 || b.height == 0)
         return "image de " + std::to_string(b.width) + "x" + std::to_string(b.height) +
                " : la largeur et la hauteur doivent valoir au moins 1";
-    if (!limits.screen) {
-        if (auto refusal = sizeRefusal(b.width, b.rowCount(), {limits.width, limits.height, limits.pixels}))
-            return refusal;
-    } else if (b.width > limits.width || b.rowCount() > limits.height) {
+    if (limits.screen && (b.width > limits.width || b.rowCount() > limits.height))
         return "image de " + sizeText(b) + " : plus grande que l'écran (" + std::to_string(limits.width) + "x" +
                std::to_string(limits.height) + ")";
-    }
+    if (auto refusal = sizeRefusal(b.width, b.rowCount(), {limits.width, limits.height, limits.pixels, limits.rule}))
+        return refusal;
     const long bytes = bmpRowBytes(b.width, b.bits) * b.rowCount();
     if (limits.pixelBytes > 0 && bytes > limits.pixelBytes)
         return std::to_string(bytes) + " octets d'image : au plus " + std::to_string(limits.pixelBytes) +
@@ -200,7 +198,7 @@ std::optional<std::string> readRows(const ByteSource& file, Bmp& b)
 
 BmpLimits bmpLimits(const PictureLimits& limits)
 {
-    return {limits.width, limits.height, 0, 0, limits.pixels, false};
+    return {limits.width, limits.height, 0, 0, limits.pixels, false, limits.rule};
 }
 
 long bmpRowBytes(long width, int bits) { return 4 * ((width * bits + 31) / 32); }

@@ -32,6 +32,7 @@ struct BmpLimits {
     // The width and height are the screen's: a larger picture is refused as
     // larger than the screen rather than as too large to read.
     bool screen = false;
+    SizeRule rule = {};  // what the caller asks besides, as PictureLimits's
 };
 
 // A reader's limits on pictures, for a bitmap.

@@ -15,9 +15,11 @@ std::string counted(long n, const std::string& unit) { return std::to_string(n) 
 std::optional<std::string> sizeRefusal(std::int64_t width, std::int64_t height, const PictureLimits& limits)
 {
     const bool counted = limits.pixels > 0;  // else width and height alone
-    if (width <= limits.width && height <= limits.height &&
-        (!counted || height == 0 || width <= limits.pixels / height))
-        return std::nullopt;
+    const bool within = width <= limits.width && height <= limits.height;
+    // The caller's own rule says more than the count of pixels.
+    if (within && width > 0 && height > 0 && limits.rule)
+        if (auto refusal = limits.rule(static_cast<long>(width), static_cast<long>(height))) return refusal;
+    if (within && (!counted || height == 0 || width <= limits.pixels / height)) return std::nullopt;
     return "image de " + std::to_string(width) + "x" + std::to_string(height) + " : trop grande (au plus " +
            std::to_string(limits.width) + "x" + std::to_string(limits.height) +
            (counted ? " et " + std::to_string(limits.pixels) + " pixels)" : ")");

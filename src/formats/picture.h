@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,19 +38,28 @@ struct Picture {
     Rgba at(long x, long y) const;
 };
 
-// The largest picture a reader decodes: a larger one is refused from its
-// header, before any memory is taken for its pixels.
+// What a caller asks of a picture's size beyond a reader's limits: why a
+// picture of `width` x `height` (both 1 or more, within the limits) cannot
+// serve, or nothing.
+using SizeRule = std::function<std::optional<std::string>(long width, long height)>;
+
+// The largest picture a reader decodes: a larger one, or one its rule
+// refuses, is refused from its header, before any memory is taken for its
+// pixels.
 struct PictureLimits {
     long width = 0, height = 0;
     long pixels = 0;  // width x height; 0 for no such limit
+    SizeRule rule = {};  // none: the limits alone
 };
 
 // `n` and its `unit`, the plural from 2 on, as French takes it: "0 octet",
 // "1 bit", "8 bits".
 std::string counted(long n, const std::string& unit);
 
-// Why a picture of `width` x `height` is too large for `limits`, or nothing.
-// Wide enough for any 32-bit size a header gives, where long has 32 bits too.
+// Why a picture of `width` x `height` is refused by the rule of `limits`
+// (asked first: it says more) or too large for them, or nothing. Wide enough
+// for any 32-bit size a header gives, where long has 32 bits too. A width or
+// height of 0 is left to the reader.
 std::optional<std::string> sizeRefusal(std::int64_t width, std::int64_t height, const PictureLimits& limits);
 
 struct PictureRead {

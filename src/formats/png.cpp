@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <type_traits>
+
+#include "formats/png_messages.h"
 
 namespace formats {
 namespace {
@@ -27,7 +30,10 @@ struct Reading {
     png_uint_32 ioState = 0, chunk = 0;
     // What the source threw: raised again once libpng's frames are left.
     std::exception_ptr failure;
+    // libpng's error, and the first of its warnings about IHDR, which says
+    // what the error "Invalid IHDR data" does not.
     char message[200] = {};
+    char headerWarning[200] = {};
 };
 
 // What IHDR and tRNS say of the file, for its kind and its alpha.
@@ -74,8 +80,14 @@ void readBytes(png_structp png, png_bytep data, std::size_t length)
     png_longjmp(png, 1);
 }
 
-// What libpng warns of, it reads past; nothing is printed for the user.
-void ignoreWarning(png_structp, png_const_charp) {}
+// What libpng warns of, it reads past and nothing is printed for the user;
+// the first word on IHDR is kept for the error that may follow it.
+void keepWarning(png_structp png, png_const_charp message)
+{
+    Reading& reading = *static_cast<Reading*>(png_get_error_ptr(png));
+    if (reading.headerWarning[0] == '\0' && std::strstr(message, "IHDR"))
+        std::snprintf(reading.headerWarning, sizeof reading.headerWarning, "%s", message);
+}
 
 png_bytep rowStart(Picture& picture, png_uint_32 y)
 {
@@ -203,7 +215,7 @@ PictureRead readPng(const ByteSource& file, const PictureLimits& limits)
 
     Reading reading(file);
     PngStructs structs;
-    structs.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reading, keepError, ignoreWarning);
+    structs.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reading, keepError, keepWarning);
     if (structs.png) structs.info = png_create_info_struct(structs.png);
     if (!structs.info) {
         read.refusal = "PNG illisible : mémoire insuffisante";
@@ -216,7 +228,7 @@ PictureRead readPng(const ByteSource& file, const PictureLimits& limits)
     if (!decoded) {
         read.picture = {};
         read.refusal = reading.truncated ? truncatedText(file.length, reading)
-                                         : "PNG illisible : " + std::string(reading.message);
+                                         : pngRefusal(reading.message, reading.headerWarning);
         return read;
     }
     read.picture.alpha = (header.colourType & PNG_COLOR_MASK_ALPHA) != 0 || header.trns;

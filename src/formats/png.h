@@ -13,8 +13,8 @@ namespace formats {
 // PLTE and tRNS; every other PNG gives a colour a pixel, 16-bit samples taken
 // to their high 8 bits, grey turned to red = green = blue. The file is read
 // from its start as libpng asks for it. A picture larger than `limits` (by
-// its IHDR), a file cut short or one libpng cannot read is refused; what the
-// source itself throws reaches the caller.
+// its IHDR), a file cut short or one libpng cannot read is refused, in
+// French whatever libpng said; what the source itself throws reaches the caller.
 PictureRead readPng(const ByteSource& file, const PictureLimits& limits);
 
 }  // namespace formats

@@ -3,6 +3,7 @@
 // palette, alpha transparency, sprite sheets, and what a game needs of them.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "harness.h"
 #include "layout.h"
 #include "outside_writers.h"
+#include "png_writer.h"
 #include "runtime/screen.h"
 
 namespace {
@@ -359,6 +361,68 @@ TEST_F(Pictures, AColourThePaletteLacksIsRefusedUnlessNearestTakesIt)
     const auto lower = run({"convert", "--palette", (dir.path() / "DEUX.BMP").string(), at("ORANGE.PNG").string()});
     ASSERT_EQ(lower.status, 0) << lower.errors;
     EXPECT_EQ(layout::arrayPixel(layout::readBytes(at("ORANGE.spt")), 12, 3), 13);
+}
+
+// A palette PNG of `width` x `height` in the 16 standard colours, written
+// from the format's description.
+std::string standardPng(std::uint32_t width, std::uint32_t height)
+{
+    std::string table;
+    for (int i = 0; i < 16; ++i) table += {static_cast<char>(vga(i).r), static_cast<char>(vga(i).g), static_cast<char>(vga(i).b)};
+    return testpng::pngFile(testpng::header(width, height, 8, 3) + testpng::chunk("PLTE", table) +
+                            testpng::chunk("IDAT", testpng::compressed(height, [&](std::uint32_t y) {
+                                std::string row(1, '\0');
+                                for (std::uint32_t x = 0; x < width; ++x) row += static_cast<char>((x / 16 + y / 16) % 16);
+                                return row;
+                            })));
+}
+
+// 4096x4096 at 16 bits a sample, 100 MB of pixels in less than 1 MB of file:
+// each command refuses it by the size its own use allows, from its header,
+// as it refuses the same header with no pixels after it.
+TEST_F(Pictures, AHugePngIsRefusedFromItsHeaderByTheLimitOfEachCommand)
+{
+    const std::string header = testpng::header(4096, 4096, 16, 2);
+    std::ofstream(at("ENORME.PNG"), std::ios::binary) << testpng::pngFile(
+        header + testpng::chunk("IDAT", testpng::compressed(4096, [](std::uint32_t) { return std::string(1 + 6 * 4096, '\0'); })));
+    std::ofstream(at("ENTETE.PNG"), std::ios::binary) << testpng::kSignature + header;
+    fixtures::writeBitmap(at("BALLE.BMP"), fixtures::stripes(23, 23));
+    ASSERT_EQ(run({"convert", "--mask", at("BALLE.BMP").string()}).status, 0);
+    const std::string screen = "image de 4096x4096 : plus grande que l'écran (640x480)";
+    const std::string sheet = "image de 4096x4096 : trop grande (au plus 32767x32767 et 1310720 pixels)";
+    for (const auto& huge : {at("ENORME.PNG"), at("ENTETE.PNG")}) {
+        SCOPED_TRACE(huge.filename().string());
+        const struct {
+            std::vector<std::string> args;
+            std::string refusal;
+        } cases[] = {
+            {{"convert", huge.string()}, screen},
+            {{"convert", "--grid", "16x16", huge.string()}, sheet},
+            {{"convert", "--grid", "16x15", huge.string()}, "image de 4096x4096 : pas un nombre entier de cases de 16x15"},
+            {{"convert", "--grid", "512x512", huge.string()}, "case de 512x512 : plus grande que l'écran (640x480)"},
+            {{"info", huge.string()}, sheet},
+            {{"info", "--basic", huge.string()}, sheet},
+            {{"convert", "--palette", huge.string(), at("BALLE.BMP").string()}, sheet},
+            {{"render", at("BALLE.spt").string(), "--over", huge.string(), "--mask", at("BALLE.msk").string(), "-o",
+              (dir.path() / "r.png").string()},
+             screen},
+        };
+        for (const auto& c : cases) {
+            const auto result = run(c.args);
+            EXPECT_EQ(result.status, 1) << c.args[1];
+            EXPECT_NE(result.errors.find(c.refusal), std::string::npos) << result.errors;
+        }
+    }
+
+    // A sheet of as many pixels as the limit is taken, one more row of frames is not.
+    std::ofstream(at("GRANDE.PNG"), std::ios::binary) << standardPng(1280, 1024);
+    const auto taken = run({"convert", "--grid", "16x16", at("GRANDE.PNG").string()});
+    ASSERT_EQ(taken.status, 0) << taken.errors;
+    EXPECT_EQ(static_cast<long>(std::filesystem::file_size(at("GRANDE.spt"))), 80 * 64 * layout::arrayBytes(16, 16));
+    std::ofstream(at("GRANDE.PNG"), std::ios::binary) << standardPng(1280, 1040);
+    EXPECT_NE(run({"convert", "--grid", "16x16", at("GRANDE.PNG").string()}).errors.find(
+                  "image de 1280x1040 : trop grande (au plus 32767x32767 et 1310720 pixels)"),
+              std::string::npos);
 }
 
 // The PALETTE lines of the sample PAL.BMP: its table, six bits a component.

@@ -105,6 +105,24 @@ TEST_F(Render, OverABackgroundTheMaskClearsWhereTheSpriteDrawsAndColourZeroStays
     EXPECT_EQ(png.indices, expected);
 }
 
+TEST_F(Render, TheBackgroundMayBeAsLargeAsTheScreenAndNoLarger)
+{
+    convert("A", fixtures::stripes(4, 4));
+    fixtures::writeBitmap(dir.path() / "ECRAN.BMP", fixtures::stripes(640, 480));
+    fixtures::writeBitmap(dir.path() / "LARGE.BMP", fixtures::stripes(641, 480));
+    const auto drawn = command(dir.path(), {"render", at("A.spt"), "--over", at("ECRAN.BMP"), "--mask", at("A.msk"),
+                                            "--at", "636,476", "-o", at("r.png")});
+    ASSERT_EQ(drawn.status, 0) << drawn.errors;
+    const fixtures::Png png = fixtures::readPng(dir.path() / "r.png");
+    EXPECT_EQ(png.width, 640);
+    EXPECT_EQ(png.height, 480);
+    const auto refused = command(dir.path(), {"render", at("A.spt"), "--over", at("LARGE.BMP"), "--mask", at("A.msk"),
+                                              "-o", at("s.png")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.errors.find("image de 641x480 : plus grande que l'écran (640x480)"), std::string::npos)
+        << refused.errors;
+}
+
 TEST_F(Render, RefusesWhatAProgramCouldNotDraw)
 {
     fixtures::writeBitmap(dir.path() / "FOND.BMP", fixtures::stripes(10, 10));

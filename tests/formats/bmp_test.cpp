@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ namespace {
 
 using formats::Rgba;
 
-constexpr formats::BmpLimits kScreen{640, 480, 32767};
+const formats::BmpLimits kScreen{640, 480, 32767};
 
 void put16(std::string& b, std::size_t at, unsigned v)
 {
@@ -343,6 +344,38 @@ TEST(BmpHeader, TheByteLimitCountsTheRowsAtTheFilesDepth)
     const auto one = read(file(1), {640, 480, 40});
     ASSERT_FALSE(one.refusal) << *one.refusal;
     EXPECT_EQ(one.rows.size(), 40u);
+}
+
+TEST(BmpHeader, TheCallersRuleRefusesFromTheHeaderBeforeAnyRowIsRead)
+{
+    // An RLE8 stream of a few bytes would fill 700x700 rows of 490,000 bytes.
+    const std::string large = rle8File(700, 700, bytes({255, 1, 0, 1}));
+    const std::string small = rle8File(3, 2, bytes({3, 7, 0, 0, 3, 9, 0, 1}));
+    const long pixelsAt = static_cast<long>(large.size()) - 4;
+    std::vector<std::pair<long, long>> asked;
+    formats::BmpLimits limits{4096, 4096, 0, 0, 1 << 24};
+    limits.rule = [&](long width, long height) -> std::optional<std::string> {
+        asked.emplace_back(width, height);
+        if (width > 640 || height > 480) return "plus grande que l'écran";
+        return std::nullopt;
+    };
+    long furthest = 0;
+    const formats::ByteSource watched{static_cast<long>(large.size()), [&](long offset, long count) {
+                                          furthest = std::max(furthest, offset + count);
+                                          return large.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));
+                                      }};
+    const auto refused = formats::readBmp(watched, limits);
+    EXPECT_EQ(refused.refusal.value_or("lu"), "plus grande que l'écran");
+    EXPECT_TRUE(refused.rows.empty());
+    EXPECT_LE(furthest, pixelsAt) << "no byte of the rows is read";
+    EXPECT_EQ(asked, (std::vector<std::pair<long, long>>{{700, 700}}));
+
+    const auto taken = read(small, limits);
+    ASSERT_FALSE(taken.refusal) << *taken.refusal;
+    EXPECT_EQ(asked.back(), (std::pair<long, long>{3, 2}));
+    // The screen's own limits say so first, as the viewer says it.
+    limits.screen = true, limits.width = 640, limits.height = 480;
+    EXPECT_EQ(read(large, limits).refusal.value_or("lu"), "image de 700x700 : plus grande que l'écran (640x480)");
 }
 
 // Little-endian 32-bit pixels, the bottom row first as the file keeps them.

@@ -9,11 +9,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "../common/french_text.h"
+#include "../common/png_writer.h"
 #include "../common/temp_folder.h"
 #include "formats/png.h"
 
@@ -21,7 +24,7 @@ namespace {
 
 using formats::Rgba;
 
-constexpr formats::PictureLimits kLimits{32767, 32767, 1L << 24};
+const formats::PictureLimits kLimits{32767, 32767, 1L << 24};
 
 struct Source {
     int width = 0, height = 0;
@@ -357,36 +360,111 @@ std::string withCrcsMended(std::string png)
     return png;
 }
 
-TEST(PngRead, ADamagedFileIsRefusedWithLibpngsWordsAndNothingPrinted)
+// A 4x3 picture of 8-bit RGB, every row filtered by `filter`: a file no
+// fault of which libpng misses.
+std::string rgbRows(int filter, std::uint32_t rows = 3)
+{
+    return testpng::compressed(rows, [&](std::uint32_t y) {
+        std::string row(1, static_cast<char>(filter));
+        for (int i = 0; i < 12; ++i) row += static_cast<char>(i * 20 + static_cast<int>(y));
+        return row;
+    });
+}
+std::string paletteRows()
+{
+    return testpng::compressed(3, [](std::uint32_t) { return std::string("\0\1\0\1\0", 5); });
+}
+
+TEST(PngRead, ADamagedFileIsRefusedInFrenchAndNothingPrinted)
+{
+    using testpng::chunk, testpng::header, testpng::pngFile;
+    const std::string rgb = header(4, 3, 8, 2), pixels = chunk("IDAT", rgbRows(0));
+    const std::string palette = header(4, 3, 8, 3), indices = chunk("IDAT", paletteRows());
+    const std::string good = pngFile(rgb + pixels);
+    const std::size_t idat = good.find("IDAT") + 4, idatEnd = good.size() - 12;
+    const auto changed = [&](std::size_t at, char to, bool mended) {
+        std::string png = good;
+        png[at] = to;
+        return mended ? withCrcsMended(png) : png;
+    };
+    const auto flipped = [&](std::size_t at) { return changed(at, static_cast<char>(good[at] ^ 0x55), false); };
+    std::string longHeader = pngFile(chunk("IHDR", good.substr(16, 13) + '\0') + pixels);
+    const std::string zlib = rgbRows(0);
+    const struct {
+        const char* name;
+        std::string file, refusal;
+    } damaged[] = {
+        {"a bit depth of 3", pngFile(header(4, 3, 3, 2) + pixels), "en-tête IHDR invalide (profondeur de bits inconnue)"},
+        {"colour type 5", pngFile(header(4, 3, 8, 5) + pixels), "en-tête IHDR invalide (type de couleur inconnu)"},
+        {"RGB of 4 bits", pngFile(header(4, 3, 4, 2) + pixels),
+         "en-tête IHDR invalide (profondeur de bits impossible pour ce type de couleur)"},
+        {"interlace method 2", pngFile(header(4, 3, 8, 2, 2) + pixels), "en-tête IHDR invalide (entrelacement inconnu)"},
+        {"compression method 1", changed(26, 1, true), "en-tête IHDR invalide (compression inconnue)"},
+        {"filter method 1", changed(27, 1, true), "en-tête IHDR invalide (méthode de filtrage inconnue)"},
+        {"a width of 0", pngFile(header(0, 3, 8, 2) + pixels), "en-tête IHDR invalide (largeur nulle)"},
+        {"a height of 0", pngFile(header(4, 0, 8, 2) + pixels), "en-tête IHDR invalide (hauteur nulle)"},
+        {"an IHDR of 14 bytes", longHeader, "en-tête IHDR invalide"},
+        {"two IHDR", pngFile(rgb + rgb + pixels), "en-tête IHDR invalide (bloc IHDR en double)"},
+        {"no IHDR", pngFile(pixels), "pas de bloc IHDR en tête"},
+        {"the CRC of IHDR", flipped(29), "somme de contrôle (CRC) fausse dans le bloc IHDR"},
+        {"the CRC of IDAT", flipped(idatEnd - 1), "somme de contrôle (CRC) fausse dans le bloc IDAT"},
+        {"the CRC of IEND", flipped(good.size() - 1), "somme de contrôle (CRC) fausse dans le bloc IEND"},
+        {"a cut zlib stream", pngFile(rgb + chunk("IDAT", zlib.substr(0, zlib.size() / 2))),
+         "données d'image incomplètes"},
+        {"a row missing", pngFile(rgb + chunk("IDAT", rgbRows(0, 2))), "données d'image incomplètes"},
+        {"an empty IDAT", pngFile(rgb + chunk("IDAT", "")), "données d'image incomplètes"},
+        {"no IDAT", pngFile(rgb), "pas de données d'image (bloc IDAT) avant le bloc IEND"},
+        {"filter byte 7", pngFile(rgb + chunk("IDAT", rgbRows(7))), "filtre de ligne inconnu : données d'image abîmées"},
+        {"zlib's header", changed(idat, 0x77, true), "données compressées abîmées dans le bloc IDAT"},
+        {"zlib garbage", pngFile(rgb + chunk("IDAT", "\x78\x9c" + std::string(30, '\xff'))),
+         "données compressées abîmées dans le bloc IDAT"},
+        {"zlib's dictionary", pngFile(rgb + chunk("IDAT", std::string("\x78\xbb\0\0\0\1", 6) + zlib.substr(2))),
+         "données compressées abîmées dans le bloc IDAT"},
+        {"zlib's checksum", changed(idatEnd - 5, static_cast<char>(good[idatEnd - 5] ^ 1), true),
+         "somme de contrôle des données compressées fausse"},
+        {"no palette", pngFile(palette + indices), "pas de palette (bloc PLTE) avant les pixels"},
+        {"a palette after the pixels", pngFile(palette + indices + chunk("PLTE", std::string(6, '\0'))),
+         "pas de palette (bloc PLTE) avant les pixels"},
+        {"an empty palette", pngFile(palette + chunk("PLTE", "") + indices), "palette (bloc PLTE) invalide"},
+        {"a palette of 4 bytes", pngFile(palette + chunk("PLTE", "abcd") + indices), "palette (bloc PLTE) invalide"},
+        {"a palette of 300 colours", pngFile(palette + chunk("PLTE", std::string(900, '\0')) + indices),
+         "palette (bloc PLTE) invalide"},
+        {"two palettes", pngFile(palette + chunk("PLTE", std::string(6, '\0')) + chunk("PLTE", std::string(6, '\0')) + indices),
+         "bloc PLTE en double"},
+        {"an unknown critical chunk", pngFile(rgb + chunk("ABCD", "xx") + pixels), "bloc ABCD inconnu, nécessaire à l'image"},
+        {"a digit in a chunk type", pngFile(rgb + chunk("AB1D", "xx") + pixels), "type de bloc invalide"},
+        {"a chunk length past 2^31", testpng::kSignature + rgb + std::string("\x80\0\0\x01IDAT", 8) + std::string(20, 'x'),
+         "longueur de bloc invalide"},
+        {"line ends converted", changed(4, '\n', false).erase(5, 1), "PNG abîmé par une conversion des fins de ligne"},
+        {"a signature of another kind", changed(3, 'X', false), "ce n'est pas un PNG (signature inconnue)"},
+    };
+    ASSERT_FALSE(read(good).refusal) << *read(good).refusal;
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.name);
+        testing::internal::CaptureStderr();
+        const auto r = read(d.file);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(r.refusal.value_or("lu"), "PNG illisible : " + d.refusal);
+        EXPECT_FALSE(french::speaksEnglish(r.refusal.value_or(""))) << *r.refusal;
+        EXPECT_EQ(r.picture.width, 0);
+    }
+}
+
+TEST(PngRead, AnyOtherDamageIsRefusedInFrench)
 {
     if (!have("pnmtopng")) GTEST_SKIP() << "pnmtopng is not installed";
     TempFolder folder;
     const std::string png = plainRgbPng(folder);
     const std::size_t idat = png.find("IDAT") + 4;
-    const std::size_t idatEnd = png.size() - 12;  // IEND follows it
-    std::string idatByte = png, idatCrc = png, ihdrCrc = png, zlibHeader = png, notPng = png;
-    idatByte[idat + 10] = static_cast<char>(idatByte[idat + 10] ^ 0x55);
-    idatCrc[idatEnd - 1] = static_cast<char>(idatCrc[idatEnd - 1] ^ 0x55);
-    ihdrCrc[29] = static_cast<char>(ihdrCrc[29] ^ 1);
-    zlibHeader[idat] = 0x77;
-    zlibHeader = withCrcsMended(zlibHeader);
-    notPng[1] = 'Q';
-    const struct {
-        std::string file, refusal;
-    } damaged[] = {
-        {idatByte, "PNG illisible : IDAT: "},  // zlib's word on the stream, before the CRC is reached
-        {idatCrc, "PNG illisible : IDAT: CRC error"},
-        {ihdrCrc, "PNG illisible : IHDR: CRC error"},
-        {zlibHeader, "PNG illisible : IDAT: incorrect header check"},
-        {notPng, "PNG illisible : Not a PNG file"},
-    };
-    for (const auto& d : damaged) {
-        testing::internal::CaptureStderr();
-        const auto r = read(d.file);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        ASSERT_TRUE(r.refusal);
-        EXPECT_TRUE(r.refusal->starts_with(d.refusal)) << *r.refusal;
-        EXPECT_GT(r.refusal->size(), std::string("PNG illisible : ").size()) << *r.refusal;
+    // Each byte of the compressed pixels in turn: zlib says many things, and
+    // the user reads none of them in English.
+    for (std::size_t at = idat + 2; at < idat + 40; ++at) {
+        std::string damaged = png;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x55);
+        const auto r = read(withCrcsMended(damaged));
+        if (!r.refusal) continue;
+        EXPECT_TRUE(r.refusal->starts_with("PNG illisible")) << *r.refusal;
+        EXPECT_FALSE(french::speaksEnglish(*r.refusal)) << *r.refusal;
     }
 }
 
@@ -477,6 +555,40 @@ TEST(PngRead, APictureOverTheLimitsIsRefusedFromItsHeader)
         EXPECT_EQ(r.refusal.value_or("lu"), c.refusal);
         EXPECT_LE(asked, 24) << "only the header is read";
     }
+}
+
+TEST(PngRead, TheCallersRuleRefusesFromTheHeaderBeforeTheCountOfPixels)
+{
+    // 4096x4096 at 16 bits a sample: 100 MB of rows in less than 1 MB of file.
+    const std::string huge = testpng::pngFile(
+        testpng::header(4096, 4096, 16, 2) +
+        testpng::chunk("IDAT", testpng::compressed(4096, [](std::uint32_t) { return std::string(1 + 6 * 4096, '\0'); })));
+    ASSERT_LT(huge.size(), 1'000'000u);
+    std::vector<std::pair<long, long>> asked;
+    formats::PictureLimits limits{32767, 32767, 1 << 20};
+    limits.rule = [&](long width, long height) -> std::optional<std::string> {
+        asked.emplace_back(width, height);
+        if (width > 640 || height > 480) return "image de " + std::to_string(width) + "x" + std::to_string(height) + " : plus grande que l'écran";
+        return std::nullopt;
+    };
+    long read = 0;
+    const auto r = formats::readPng(watched(huge, [&](long, long count) { read += count; }), limits);
+    EXPECT_EQ(r.refusal.value_or("lu"), "image de 4096x4096 : plus grande que l'écran");
+    EXPECT_LE(read, 24) << "only the header is read";
+    EXPECT_EQ(asked, (std::vector<std::pair<long, long>>{{4096, 4096}}));
+
+    // Within the rule, the count of pixels still holds; a width of 0 is libpng's to refuse.
+    limits.rule = [&](long width, long height) -> std::optional<std::string> {
+        asked.emplace_back(width, height);
+        return std::nullopt;
+    };
+    EXPECT_EQ(formats::readPng(formats::memorySource(huge), limits).refusal.value_or("lu"),
+              "image de 4096x4096 : trop grande (au plus 32767x32767 et 1048576 pixels)");
+    asked.clear();
+    EXPECT_EQ(formats::readPng(formats::memorySource(testpng::pngFile(testpng::header(0, 5, 8, 2))), limits)
+                  .refusal.value_or("lu"),
+              "PNG illisible : en-tête IHDR invalide (largeur nulle)");
+    EXPECT_TRUE(asked.empty());
 }
 
 TEST(PngRead, APictureAtTheLimitsIsRead)

@@ -2,11 +2,13 @@
 # Writes the seed corpus of each harness into CORPUS/NAME: the samples that
 # tools/make_samples writes (those committed in SPRITES/), an odd-sized
 # bitmap from tools/bench_pictures, what convert makes of them, and, where
-# ImageMagick and netpbm are installed, the samples at other depths and in
-# other headers; the key scripts, paths and argument lists are written here.
-# Each harness's comment says how it reads its input. Seeds are rewritten on
-# every run; what the fuzzer added stays.
-# $1: the fuzz build folder (tools/fuzz.sh's build-fuzz); $2: the corpus folder.
+# ImageMagick and netpbm are installed, the samples at other depths, in
+# other headers and in PNG of every type; the Aseprite reader's test fixtures
+# (aseprite_seeds); the key scripts, paths and argument lists are written here. Each harness's comment says how it reads its input;
+# a reader's harness EXT_reader takes the files of extension EXT as they are.
+# Seeds are rewritten on every run; what the fuzzer added stays.
+# $1: the fuzz build folder (tools/fuzz.sh's build-fuzz), whose
+# tests/fuzz/harnesses names them all; $2: the corpus folder.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 mkdir -p "$2"
@@ -31,16 +33,45 @@ if command -v convert >/dev/null; then
   try convert files/BALLE.BMP -strip PNG8:files/palette.png
   try convert files/BALLE.BMP -strip -colorspace Gray PNG:files/grey.png
 fi
+if command -v convert >/dev/null; then
+  try convert files/PIECE.PNG -depth 16 PNG64:files/rgba16.png
+  try convert files/PIECE.PNG -colorspace Gray PNG:files/grey-alpha-im.png
+  try convert files/VAISSEAU.BMP -interlace PNG PNG24:files/interlaced-im.png
+fi
 if command -v bmptopnm >/dev/null && command -v ppmtobmp >/dev/null; then
   try sh -c 'bmptopnm files/BALLE.BMP | ppmtobmp -os2 > files/os2.bmp'
   try sh -c 'bmptopnm files/BALLE.BMP | ppmtobmp -bpp 8 > files/eight.bmp'
 fi
+# PNG of each colour type, depth and option netpbm writes, from BALLE's 5 colours.
+if command -v bmptopnm >/dev/null && command -v pnmtopng >/dev/null; then
+  mkdir pnm
+  try sh -c 'bmptopnm files/BALLE.BMP > pnm/b.ppm && ppmtopgm pnm/b.ppm > pnm/g.pgm'
+  try sh -c 'pnmquant 2 pnm/b.ppm | pnmtopng > files/palette1.png'
+  try sh -c 'pnmquant 4 pnm/b.ppm | pnmtopng > files/palette2.png'
+  try sh -c 'pnmtopng pnm/b.ppm > files/palette4.png'
+  try sh -c 'pnmtopng -interlace pnm/b.ppm > files/palette4-interlaced.png'
+  try sh -c 'pnmtopng -transparent=rgb:00/00/00 pnm/b.ppm > files/palette4-trns.png'
+  try sh -c 'pnmtopng -force -transparent=rgb:00/00/00 pnm/b.ppm > files/rgb-trns.png'
+  try sh -c 'pnmtopng -force -alpha=pnm/g.pgm pnm/b.ppm > files/rgba.png'
+  try sh -c 'pamdepth 65535 pnm/b.ppm | pnmtopng -force > files/rgb16.png'
+  try sh -c 'pamdepth 65535 pnm/b.ppm | pnmtopng -force -interlace > files/rgb16-interlaced.png'
+  try sh -c 'pgmtopbm pnm/g.pgm | pnmtopng > files/grey1.png'
+  try sh -c 'pamdepth 3 pnm/g.pgm | pnmtopng -force > files/grey2.png'
+  try sh -c 'pamdepth 15 pnm/g.pgm | pnmtopng -force > files/grey4.png'
+  try sh -c 'pamdepth 65535 pnm/g.pgm | pnmtopng -force > files/grey16.png'
+  try sh -c 'pnmtopng -force -alpha=pnm/g.pgm pnm/g.pgm > files/grey-alpha.png'
+fi
 find files -type f -empty -delete
 
-mkdir -p "$corpus"/{key_script,dos_paths,pictures,program,arguments}
+mapfile -t harnesses <"$build/tests/fuzz/harnesses"
+for name in "${harnesses[@]}"; do mkdir -p "$corpus/$name"; done
+"$build/tests/fuzz/aseprite_seeds" "$corpus/aseprite"
 for f in files/*.* files/bsave/*; do
   seed=${f#files/}
   seed=${seed//\//-}
+  extension=${f##*.}
+  reader=$corpus/${extension,,}_reader
+  if [ -d "$reader" ]; then cp "$f" "$reader/$seed"; fi
   case "${f,,}" in
     *.bmp) kind='\x00' ;;
     *.png) kind='\x01' ;;
@@ -69,7 +100,7 @@ seed key_script '{F1}{Down}{Esc}'
 seed key_script '2image{Enter}{ahead}{Right}{Left*3}{Up}'
 seed key_script '{scan:77}{code:13}{Ctrl+Left}{PgDn}{F10}'
 seed key_script '5jeux{Enter}{Backspace}{Tab}{Home}{End}{Ins}{Del}'
-seed key_script '{{}}\xc3\xa9\xc3\x89 x{Right*1000000000}'
+seed key_script '{{}}\xc3\xa9\xc3\x89 x{Right*100000}'
 seed dos_paths '*.bmp\x00BALLE.BMP'
 seed dos_paths '.\\SPRITES\\PAL.BMP\x00pal.bmp'
 seed dos_paths 'A?.SPT\x00ab.spt'

@@ -1,0 +1,29 @@
+// What every picture reader promises of what it returns, for the reader
+// harnesses: a refusal in French and nothing decoded with it, or a picture
+// within the limits and the caller's rule whose vectors hold its pixels.
+#pragma once
+
+#include <type_traits>
+
+#include "formats/bmp.h"
+#include "formats/picture.h"
+
+namespace fuzz {
+
+// The limits the harnesses read within: a few screens, and a rule of the
+// caller's that refuses some sizes, so that a reader is seen to ask it.
+const formats::PictureLimits& readerLimits();
+
+// Each a fault when the read breaks the promise.
+void checkRead(const formats::PictureRead& read, long fileLength);
+void checkRead(const formats::Bmp& bmp, long fileLength);
+
+// A reader of either kind of limits, given the harnesses' own.
+template <class Result, class Limits>
+Result readWith(Result (*reader)(const formats::ByteSource&, const Limits&), const formats::ByteSource& source)
+{
+    if constexpr (std::is_same_v<Limits, formats::BmpLimits>) return reader(source, formats::bmpLimits(readerLimits()));
+    else return reader(source, readerLimits());
+}
+
+}  // namespace fuzz
