@@ -10,6 +10,7 @@
 #include "commands/colours.h"
 #include "commands/file_keys.h"
 #include "commands/file_names.h"
+#include "commands/one_file_command.h"
 #include "commands/reading.h"
 #include "commands/report.h"
 #include "formats/bmp4_file.h"
@@ -18,11 +19,6 @@
 
 namespace commands {
 namespace {
-
-// Where the command stops: the one line it prints.
-struct Stop {
-    std::string message;
-};
 
 // 1.234 as "1,23".
 std::string decimal(double value)
@@ -117,7 +113,7 @@ const char* originName(Origin origin)
 
 int palette(const PaletteOptions& options, const std::filesystem::path& base, std::ostream& out, std::ostream& errors)
 {
-    try {
+    return oneFileCommand("palette", options.output, errors, [&] {
         FileKeys keys;
         std::string reason;
         const auto output = keys.written(options.output, reason);
@@ -170,14 +166,7 @@ int palette(const PaletteOptions& options, const std::filesystem::path& base, st
                     << ", " << int(chosen[i].g) << ", " << int(chosen[i].b) << "), " << originName(origin[i]) << ", "
                     << plural(used[i], "pixel") << '\n';
         return 0;
-    } catch (const Stop& stop) {
-        errors << "sprite12 palette : " << stop.message << '\n';
-    } catch (const rt::ServiceFailure& failure) {
-        errors << "sprite12 palette : " << failure.what() << '\n';
-    } catch (const rt::WriteFailure& failure) {
-        errors << "sprite12 palette : écriture de " << options.output.string() << " impossible : " << failure.what() << '\n';
-    }
-    return 1;
+    });
 }
 
 }  // namespace commands

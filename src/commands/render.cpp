@@ -7,6 +7,7 @@
 #include "commands/reading.h"
 #include "commands/colours.h"
 #include "commands/frames.h"
+#include "commands/one_file_command.h"
 #include "commands/sheet_file.h"
 #include "runtime/dumps.h"
 #include "runtime/failure.h"
@@ -14,11 +15,6 @@
 
 namespace commands {
 namespace {
-
-// Where a command stops: the one line it prints.
-struct Stop {
-    std::string message;
-};
 
 std::string size(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
 
@@ -90,7 +86,7 @@ void draw(Headless& h, const RenderOptions& options, ReferencePalette& palette, 
 
 int render(const RenderOptions& options, const std::filesystem::path& base, std::ostream& errors)
 {
-    try {
+    return oneFileCommand("render", options.output, errors, [&] {
         FileKeys keys;
         std::string reason;
         const auto output = keys.written(options.output, reason);
@@ -109,15 +105,7 @@ int render(const RenderOptions& options, const std::filesystem::path& base, std:
                                         scaled(screen, width, height, options.scale), screen.palette());
         rt::writeWholeFile(options.output, png);
         return 0;
-    } catch (const Stop& stop) {
-        errors << "sprite12 render : " << stop.message << '\n';
-    } catch (const rt::ServiceFailure& failure) {
-        errors << "sprite12 render : " << failure.what() << '\n';
-    } catch (const rt::WriteFailure& failure) {
-        errors << "sprite12 render : écriture de " << options.output.string() << " impossible : " << failure.what()
-               << '\n';
-    }
-    return 1;
+    });
 }
 
 }  // namespace commands

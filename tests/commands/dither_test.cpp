@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "command_test.h"
 #include "delta_e.h"
 #include "fixtures.h"
 #include "harness.h"
@@ -19,17 +20,9 @@ using Bytes = std::vector<std::uint8_t>;
 using outside::Rgb8;
 using outside::Rgba8;
 
-Rgba8 vga(int index)
-{
-    const auto c = tools::vgaPalette()[index];
-    return {c.r, c.g, c.b, 255};
-}
+using fixtures::vga;
 
-class Dither : public harness::ProgramTest {
-protected:
-    std::filesystem::path at(const std::string& name) const { return dir.path() / "SPRITES" / name; }
-    fixtures::Outcome run(std::vector<std::string> args) const { return fixtures::command(dir.path(), args); }
-};
+class Dither : public fixtures::CommandTest {};
 
 // Magenta at index 5 of a table whose index 0 is blue, and in a true-colour
 // picture without alpha: its pixels alone let the background through, with

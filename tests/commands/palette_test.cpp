@@ -8,6 +8,7 @@
 #include <random>
 #include <set>
 
+#include "command_test.h"
 #include "delta_e.h"
 #include "fixtures.h"
 #include "harness.h"
@@ -84,10 +85,8 @@ Art gradient(const std::string& name)
     return art;
 }
 
-class Palette : public harness::ProgramTest {
+class Palette : public fixtures::CommandTest {
 protected:
-    std::filesystem::path at(const std::string& name) const { return dir.path() / "SPRITES" / name; }
-    fixtures::Outcome run(std::vector<std::string> args) const { return fixtures::command(dir.path(), args); }
 
     void write(const Art& art) const
     {

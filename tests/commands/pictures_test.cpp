@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "delta_e.h"
+#include "command_test.h"
 #include "fixtures.h"
 #include "harness.h"
 #include "layout.h"
@@ -22,11 +23,7 @@ using Bytes = std::vector<std::uint8_t>;
 using fixtures::command;
 using outside::Rgba8;
 
-Rgba8 vga(int index)
-{
-    const auto c = tools::vgaPalette()[index];
-    return {c.r, c.g, c.b, 255};
-}
+using fixtures::vga;
 
 rt::Rgb6 sixBits(Rgba8 c)
 {
@@ -70,11 +67,7 @@ Bytes frame(const Bytes& file, int width, int height, int k)
     return Bytes(file.begin() + static_cast<long>(k * bytes), file.begin() + static_cast<long>((k + 1) * bytes));
 }
 
-class Pictures : public harness::ProgramTest {
-protected:
-    std::filesystem::path at(const std::string& name) const { return dir.path() / "SPRITES" / name; }
-    fixtures::Outcome run(std::vector<std::string> args) const { return command(dir.path(), args); }
-};
+class Pictures : public fixtures::CommandTest {};
 
 // Whatever the writer chose (a table of its own order, true colour, RLE8),
 // the game that sets the PALETTE info gives and PUTs the sprite shows the

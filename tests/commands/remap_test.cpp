@@ -2,6 +2,7 @@
 // a palette is named, and reported when it keeps its indices.
 #include <gtest/gtest.h>
 
+#include "command_test.h"
 #include "fixtures.h"
 #include "harness.h"
 #include "layout.h"
@@ -14,17 +15,10 @@ using Bytes = std::vector<std::uint8_t>;
 using outside::Rgba8;
 using outside::Rgb8;
 
-Rgba8 vga(int index)
-{
-    const auto c = tools::vgaPalette()[index];
-    return {c.r, c.g, c.b, 255};
-}
+using fixtures::vga;
 
-class Remap : public harness::ProgramTest {
+class Remap : public fixtures::CommandTest {
 protected:
-    std::filesystem::path at(const std::string& name) const { return dir.path() / "SPRITES" / name; }
-    fixtures::Outcome run(std::vector<std::string> args) const { return fixtures::command(dir.path(), args); }
-
     // The standard index of each pixel of a 20x10 picture, mostly light red and yellow.
     static std::vector<int> art()
     {
@@ -42,12 +36,12 @@ protected:
     }
 };
 
-// "1, 2 et 4"
+// "1, 2 et 4": the numbers with commas, the last comma said "et".
 std::string listed(const std::vector<int>& numbers)
 {
     std::string text;
-    for (std::size_t i = 0; i < numbers.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == numbers.size() ? " et " : ", ") + std::to_string(numbers[i]);
+    for (const int n : numbers) text += (text.empty() ? "" : ", ") + std::to_string(n);
+    if (const auto last = text.rfind(", "); last != std::string::npos) text.replace(last, 2, " et ");
     return text;
 }
 
