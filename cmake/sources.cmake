@@ -56,6 +56,7 @@ set(sprite12_colours_sources
 
 # The commands for build scripts: the program's own routines without the screen.
 set(sprite12_commands_sources
+  commands/basic_identifiers.cpp
   commands/basic_loader.cpp
   commands/basic_name.cpp
   commands/bsave.cpp
@@ -63,6 +64,8 @@ set(sprite12_commands_sources
   commands/command_line.cpp
   commands/convert.cpp
   commands/data_lines.cpp
+  commands/dos_names.cpp
+  commands/dos_text.cpp
   commands/file_keys.cpp
   commands/file_names.cpp
   commands/frames.cpp

@@ -37,6 +37,17 @@ expect 0 "render --over" -- render SPRITES/BALLE.spt --over SPRITES/VAISSEAU.BMP
 expect 0 "info --basic" -- info --basic SPRITES/VAISSEAU.spt
 grep -q '^DIM VaisseauSpr(0 TO 1301) AS INTEGER' out.txt || fail "info --basic : pas de DIM ($(head -3 out.txt))"
 grep -q '^PUT (x, y), VaisseauMsk(0), AND' out.txt || fail "info --basic : pas de PUT AND"
+grep -q '^SUB AfficheSprite (x AS INTEGER, y AS INTEGER' out.txt || fail "info --basic : pas de SUB AfficheSprite"
+# For QuickBASIC under DOS: CR LF after every line, the last one too, and nothing on standard output.
+expect 0 "info --basic -o" -- info --basic SPRITES/VAISSEAU.spt -o JEU.BAS
+[ -s out.txt ] && fail "info --basic -o écrit sur la sortie standard"
+[ "$(grep -c $'\r$' JEU.BAS)" -eq "$(wc -l < JEU.BAS)" ] && [ "$(tail -c 2 JEU.BAS | od -An -tx1)" = " 0d 0a" ] ||
+  fail "JEU.BAS n'a pas des fins de ligne CR LF"
+cp SPRITES/BALLE.BMP vaisseau_du_joueur.bmp
+expect 0 "convert d'un nom trop long pour DOS" -- convert vaisseau_du_joueur.bmp
+grep -qx "sprite12 convert : nom trop long pour DOS (8.3) : vaisseau_du_joueur.spt" err.txt || fail "pas d'avertissement 8.3 : $(cat err.txt)"
+expect 1 "convert --dos-names d'un nom trop long" -- convert --dos-names vaisseau_du_joueur.bmp SPRITES/BALLE.BMP
+[ -s SPRITES/BALLE.SPT ] && [ ! -e VAISSEAU_DU_JOUEUR.SPT ] || fail "convert --dos-names : $(cat err.txt)"
 expect 0 "info" -- info SPRITES/COEUR.BMP
 grep -q 'largeur droite     : 31 (dans l.afficheur : flèche gauche 1 fois depuis 32)' out.txt || fail "info COEUR : $(cat out.txt)"
 

@@ -1,8 +1,9 @@
 #include "commands/basic_loader.h"
 
+#include "commands/basic_identifiers.h"
+#include "commands/dos_names.h"
+
 #include <algorithm>
-#include <cctype>
-#include <set>
 #include <sstream>
 
 namespace commands {
@@ -30,18 +31,23 @@ const char* const kBloadSub =
     "    DEF SEG\n"
     "END SUB\n";
 
-}  // namespace
+const char* const kDrawDeclaration =
+    "SUB AfficheSprite (x AS INTEGER, y AS INTEGER, sprite() AS INTEGER, masque() AS INTEGER, debut AS INTEGER)";
 
-std::string arrayStem(const std::filesystem::path& file)
-{
-    std::string name;
-    for (unsigned char c : file.stem().string())
-        if (std::isalnum(c) && c < 128) name += static_cast<char>(name.empty() ? std::toupper(c) : std::tolower(c));
-    if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0])) ||
-        (name.size() >= 2 && (name[0] == 'F') && (name[1] == 'n')))
-        name = "S" + name;
-    return name.substr(0, 36);  // room for a suffix within QuickBASIC's 40 characters
-}
+// One array given twice is the same element at the same address.
+const char* const kDrawBody =
+    "    ' En (x, y), l'image qui commence a l'element debut du sprite (0, ou k fois\n"
+    "    ' ses entiers pour l'image k d'une planche) : le masque avec AND, puis le\n"
+    "    ' sprite avec OR ; un sprite sans masque, donne pour son propre masque, avec PSET\n"
+    "    IF VARSEG(sprite(debut)) = VARSEG(masque(debut)) AND VARPTR(sprite(debut)) = VARPTR(masque(debut)) THEN\n"
+    "        PUT (x, y), sprite(debut), PSET\n"
+    "    ELSE\n"
+    "        PUT (x, y), masque(debut), AND\n"
+    "        PUT (x, y), sprite(debut), OR\n"
+    "    END IF\n"
+    "END SUB\n";
+
+}  // namespace
 
 std::string dosName(const std::filesystem::path& file)
 {
@@ -52,17 +58,41 @@ std::string dosName(const std::filesystem::path& file)
 
 namespace {
 
-bool dos83(const std::filesystem::path& file)
-{
-    const std::string stem = file.stem().string(), extension = file.extension().string();
-    const auto plain = [](const std::string& part) {
-        return std::all_of(part.begin(), part.end(), [](unsigned char c) { return c > ' ' && c < 128 && c != '.'; });
-    };
-    return !stem.empty() && stem.size() <= 8 && extension.size() <= 4 && plain(stem) &&
-           plain(extension.empty() ? "" : extension.substr(1));
-}
-
 std::string quoted(const std::filesystem::path& file) { return "\"" + dosName(file) + "\""; }
+
+// A pair's lines: its arrays, their loads, and its drawing at (x, y), by PUT
+// and by AfficheSprite; a sprite whose mask is not there yet is drawn with PSET.
+void pairLines(std::ostream& out, const SpritePair& pair)
+{
+    const bool masked = pair.maskExists;
+    const std::string sprite = pair.stem + kSpriteSuffix, mask = masked ? pair.stem + kMaskSuffix : sprite;
+    const std::string load = pair.bsave ? "ChargeBsave " : "ChargeSprite ";
+    const long last = pair.frames * pair.words - 1;
+    const std::string frame = pair.frames == 1 ? "0" : "k * " + std::to_string(pair.words);
+
+    out << "\n' " << dosName(pair.sprite);
+    if (masked) out << " et " << dosName(pair.mask);
+    out << " : " << pair.width << "x" << pair.height;
+    if (pair.frames > 1) out << ", " << pair.frames << " images de " << pair.words << " entiers";
+    out << ", " << pair.frames * pair.words << (masked ? " entiers chacun\n" : " entiers\n");
+    for (const auto* file : {&pair.sprite, &pair.mask})
+        if (dosNameFault(file->filename().string()))
+            out << "' Attention : " << dosName(*file) << " n'est pas un nom DOS (8.3)\n";
+    if (!masked)
+        out << "' " << dosName(pair.mask) << " n'existe pas encore (sprite12 convert --mask) : sans masque, le sprite"
+            << " couvre le fond de tout son rectangle (PSET)\n";
+    if (!pair.spriteExists) out << "' " << dosName(pair.sprite) << " n'existe pas encore : sprite12 convert\n";
+    out << "DIM " << sprite << "(0 TO " << last << ") AS INTEGER\n";
+    if (masked) out << "DIM " << mask << "(0 TO " << last << ") AS INTEGER\n";
+    out << load << quoted(pair.sprite) << ", " << sprite << "()\n";
+    if (masked) out << load << quoted(pair.mask) << ", " << mask << "()\n";
+    out << "' " << (pair.frames == 1 ? "En" : "L'image k (de 0 a " + std::to_string(pair.frames - 1) + ") en")
+        << " (x, y) : " << (masked ? "le masque avec AND, puis le sprite avec OR\n" : "le sprite avec PSET\n");
+    if (masked) out << "PUT (x, y), " << mask << "(" << frame << "), AND\n";
+    out << "PUT (x, y), " << sprite << "(" << frame << "), " << (masked ? "OR\n" : "PSET\n");
+    out << "' Ou par la SUB AfficheSprite" << (masked ? "" : ", le sprite pour masque") << " (x% et y% : des entiers)\n";
+    out << "AfficheSprite x%, y%, " << sprite << "(), " << mask << "(), " << frame << '\n';
+}
 
 }  // namespace
 
@@ -76,6 +106,7 @@ std::string basicLoader(const std::vector<PictureColours>& pictures, const std::
     out << "' Sprites et masques pour PUT transparent en SCREEN 12 (sprite12 info --basic)\n";
     if (anyGet) out << "DECLARE SUB ChargeSprite (fichier$, tableau() AS INTEGER)\n";
     if (anyBload) out << "DECLARE SUB ChargeBsave (fichier$, tableau() AS INTEGER)\n";
+    if (!pairs.empty()) out << "DECLARE " << kDrawDeclaration << '\n';
     for (const PictureColours& picture : pictures) {
         out << "\n' Les couleurs de " << dosName(picture.picture) << ", apres SCREEN 12\n";
         for (int i = 0; i < 16; ++i) {
@@ -84,40 +115,10 @@ std::string basicLoader(const std::vector<PictureColours>& pictures, const std::
                 << ", bleu " << int{c.b} << '\n';
         }
     }
-
-    std::set<std::string> names;
-    for (const SpritePair& pair : pairs) {
-        std::string stem = arrayStem(pair.sprite);
-        for (int n = 2; names.count(stem); ++n) stem = arrayStem(pair.sprite) + std::to_string(n);
-        names.insert(stem);
-        const std::string sprite = stem + kSpriteSuffix, mask = stem + kMaskSuffix;
-        const std::string load = pair.bsave ? "ChargeBsave " : "ChargeSprite ";
-        const long last = pair.frames * pair.words - 1;
-
-        out << "\n' " << dosName(pair.sprite) << " et " << dosName(pair.mask) << " : " << pair.width << "x"
-            << pair.height;
-        if (pair.frames > 1) out << ", " << pair.frames << " images de " << pair.words << " entiers";
-        out << ", " << pair.frames * pair.words << " entiers chacun\n";
-        for (const auto* file : {&pair.sprite, &pair.mask})
-            if (!dos83(*file)) out << "' Attention : " << dosName(*file) << " n'est pas un nom DOS (8.3)\n";
-        if (!pair.maskExists) out << "' " << dosName(pair.mask) << " n'existe pas encore : sprite12 convert --mask\n";
-        if (!pair.spriteExists) out << "' " << dosName(pair.sprite) << " n'existe pas encore : sprite12 convert\n";
-        out << "DIM " << sprite << "(0 TO " << last << ") AS INTEGER\n";
-        out << "DIM " << mask << "(0 TO " << last << ") AS INTEGER\n";
-        out << load << quoted(pair.sprite) << ", " << sprite << "()\n";
-        out << load << quoted(pair.mask) << ", " << mask << "()\n";
-        if (pair.frames == 1) {
-            out << "' En (x, y) : le masque avec AND, puis le sprite avec OR\n";
-            out << "PUT (x, y), " << mask << "(0), AND\n";
-            out << "PUT (x, y), " << sprite << "(0), OR\n";
-        } else {
-            out << "' L'image k (de 0 a " << pair.frames - 1 << ") en (x, y) : le masque avec AND, puis le sprite avec OR\n";
-            out << "PUT (x, y), " << mask << "(k * " << pair.words << "), AND\n";
-            out << "PUT (x, y), " << sprite << "(k * " << pair.words << "), OR\n";
-        }
-    }
+    for (const SpritePair& pair : pairs) pairLines(out, pair);
     if (anyGet) out << '\n' << kGetSub;
     if (anyBload) out << '\n' << kBloadSub;
+    if (!pairs.empty()) out << '\n' << kDrawDeclaration << '\n' << kDrawBody;
     return out.str();
 }
 

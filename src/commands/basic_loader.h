@@ -18,6 +18,7 @@ struct SpritePair {
     long words = 0;      // of the complete image array of one frame
     int frames = 1;      // the frames of a sheet, one array after another
     bool bsave = false;  // written behind BSAVE's header
+    std::string stem;    // of its arrays' names (BasicNames::pairStem)
 };
 
 // The colours a picture's sprites are drawn in, for PALETTE.
@@ -25,13 +26,6 @@ struct PictureColours {
     std::filesystem::path picture;
     rt::Palette registers;
 };
-
-// The start of the array names of a file's pair: letters and digits of its
-// name, a letter first, never FN first (that names a DEF FN function). The
-// sprite's array ends in "Spr", the mask's in "Msk".
-std::string arrayStem(const std::filesystem::path& file);
-inline constexpr const char* kSpriteSuffix = "Spr";
-inline constexpr const char* kMaskSuffix = "Msk";
 
 // The file as a DOS program names it: the path given with "\" between
 // folders, only the name for an absolute path. The loader writes the names
@@ -45,8 +39,12 @@ long paletteCode(rt::Rgb6 colour);
 
 // The DECLARE lines; the 16 PALETTE lines of each picture; for each pair its
 // two DIM lines, its two loads and its two PUT lines (the mask with AND, then
-// the sprite with OR; for a sheet those of frame k); then the SUB that loads a
-// file: GET # word by word, or BLOAD for BSAVE files. Its own text is plain
+// the sprite with OR; for a sheet those of frame k), or for a sprite without
+// its mask one of each and a PUT with PSET, then the same drawing by
+// AfficheSprite; then the SUBs, after the module's code as QuickBASIC keeps
+// them: the one that loads a file (GET # word by word, or BLOAD for BSAVE
+// files) and AfficheSprite, which draws an image of a sprite through its mask,
+// or with PSET when given the sprite for its mask. Its own text is plain
 // ASCII, for a DOS editor.
 std::string basicLoader(const std::vector<PictureColours>& pictures, const std::vector<SpritePair>& pairs);
 

@@ -118,7 +118,7 @@ std::string Commands::commandNames() const
 struct Commands::Values {
     bool help = false;
     std::vector<std::string> files;
-    bool mask = false, bsave = false;
+    bool mask = false, bsave = false, dosNames = false;
     std::optional<std::string> outDir;
     std::optional<std::string> output, palette, scale, over, maskFile, at, transparent, grid, frame;
     std::optional<std::string> dither, transparentColour, colours, keepFrom;
@@ -138,6 +138,7 @@ Commands::Commands(CLI::App& app) : app_(app), values_(std::make_shared<Values>(
     convert_->add_flag("--help", v.help);
     convert_->add_flag("--mask", v.mask);
     convert_->add_flag("--bsave", v.bsave);
+    convert_->add_flag("--dos-names", v.dosNames);
     convert_->add_option("--out", v.outDir);
     convert_->add_option("--palette", v.palette);
     convert_->add_flag("--nearest", v.nearest);
@@ -165,6 +166,7 @@ Commands::Commands(CLI::App& app) : app_(app), values_(std::make_shared<Values>(
     info_->add_flag("--help", v.help);
     info_->add_flag("--basic", v.basic);
     info_->add_flag("--data", v.data);
+    info_->add_option("-o", v.output);
     info_->add_option("--palette", v.palette);
     info_->add_flag("--nearest", v.nearest);
     info_->add_option("fichiers", v.files);
@@ -220,7 +222,9 @@ int Commands::run(const std::filesystem::path& base, std::ostream& out, std::ost
     const std::string help = "sprite12 info --help";
     if (v.files.empty()) return badCommandLine(errors, "aucun fichier donné", help);
     if (v.basic && v.data) return badCommandLine(errors, "--basic ou --data, pas les deux", help);
-    InfoOptions options{expandPatterns(v.files), v.basic, v.data, {}};
+    if (v.output && !v.basic && !v.data) return badCommandLine(errors, "-o va avec --basic ou --data", help);
+    InfoOptions options{expandPatterns(v.files), v.basic, v.data, {}, {}};
+    if (v.output) options.output = *v.output;
     if (v.palette) options.colours.palette = *v.palette;
     options.colours.nearest = v.nearest;
     return info(options, base, out, errors);
@@ -254,7 +258,7 @@ int Commands::runConvert(const std::filesystem::path& base, std::ostream& errors
     const Values& v = *values_;
     const std::string help = "sprite12 convert --help";
     if (v.files.empty()) return badCommandLine(errors, "aucune image donnée", help);
-    ConvertOptions options{expandPatterns(v.files), v.mask, v.bsave, {}, {}, {}};
+    ConvertOptions options{expandPatterns(v.files), v.mask, v.bsave, {}, {}, {}, v.dosNames};
     if (v.outDir) options.outDir = *v.outDir;
     if (const auto refusal = readColours(options.colours)) return badCommandLine(errors, *refusal, help);
     if (v.transparent) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "commands/bsave.h"
+#include "commands/dos_names.h"
 #include "commands/file_keys.h"
 #include "commands/frames.h"
 #include "commands/reading.h"
@@ -35,13 +36,30 @@ private:
     bool shown_;
 };
 
+// The names of a picture's files, each of `names` its extension (".spt",
+// ".msk") on the way in: the picture's own stem before it, or with
+// --dos-names the whole in capitals; why not, or nothing.
+std::optional<std::string> targetNames(const std::filesystem::path& picture, bool dosNames,
+                                       std::vector<std::string>& names)
+{
+    for (std::string& name : names) {
+        if (!dosNames) {
+            name = picture.stem().string() + name;
+            continue;
+        }
+        name = inCapitals(picture.stem().string() + name);
+        if (const auto fault = dosNameFault(name)) return *fault + " : " + name + " (--dos-names ne change que la casse)";
+    }
+    return std::nullopt;
+}
+
 // The files of one call: one headless machine for all of them, and all their
 // files written together at the end.
 class Conversion {
 public:
     Conversion(const ConvertOptions& options, const std::filesystem::path& base, ReferencePalette& reference,
-               std::ostream& errors)
-        : options_(options), reference_(reference), errors_(errors), headless_(base)
+               std::ostream& errors, Progress& line)
+        : options_(options), reference_(reference), errors_(errors), line_(line), headless_(base)
     {
     }
 
@@ -49,8 +67,9 @@ public:
     std::optional<std::string> run(const std::filesystem::path& file)
     {
         const std::filesystem::path folder = options_.outDir ? *options_.outDir : file.parent_path();
-        const std::filesystem::path sprite = folder / file.stem().concat(".spt");
-        const std::filesystem::path mask = folder / file.stem().concat(".msk");
+        std::vector<std::string> names{".spt", ".msk"};
+        if (auto refusal = targetNames(file, options_.dosNames, names)) return refusal;
+        const std::filesystem::path sprite = folder / names[0], mask = folder / names[1];
         std::string reason;
         const auto fileKey = keys_.read(file, reason);
         // A picture that cannot be resolved cannot be opened either: its reading says why.
@@ -74,7 +93,18 @@ public:
         if (auto refusal = toSixteenColours(read.picture, reference_, options_.colours, picture, frameSize)) return refusal;
         Frames frames;
         if (auto refusal = captureFrames(headless_, picture, options_.grid, options_.mask, frames)) return refusal;
-        warn(file, picture);
+        if (picture.moved > 0)
+            warn(file.string() + " : " + std::to_string(picture.moved) +
+                 (picture.moved > 1 ? " pixels ont pris" : " pixel a pris") +
+                 (options_.colours.dither == colours::Dither::none ? " la couleur la plus proche de la palette"
+                                                                   : " les couleurs tramées de la palette"));
+        if (!picture.differing.empty())
+            warn(file.string() + " : " + differingTable(picture, reference_) +
+                 " : le jeu les montrera dans les couleurs de sa palette ; essayez --palette " +
+                 (reference_.file().empty() ? "FICHIER" : reference_.file()) +
+                 " (chaque pixel au registre de sa couleur), ou les lignes PALETTE de sprite12 info --basic " + file.string());
+        for (const auto& target : targets)
+            if (const auto fault = dosNameFault(target.first.filename().string())) warn(*fault + " : " + target.first.string());
         if (auto failure = write(targets[0], frames.sprite, file)) return failure;
         if (!options_.mask) return std::nullopt;
         return write(targets[1], frames.mask, file);
@@ -92,21 +122,11 @@ public:
     }
 
 private:
-    // What the files hold that the picture did not say: colours that took
-    // the nearest register, a table the game will not show.
-    void warn(const std::filesystem::path& file, const Picture16& picture)
+    // A line of its own, under the progress line.
+    void warn(const std::string& text)
     {
-        const std::string about = "sprite12 convert : " + file.string() + " : ";
-        if (picture.moved > 0)
-            errors_ << about << picture.moved << (picture.moved > 1 ? " pixels ont pris" : " pixel a pris")
-                    << (options_.colours.dither == colours::Dither::none ? " la couleur la plus proche de la palette\n"
-                                                                         : " les couleurs tramées de la palette\n");
-        if (!picture.differing.empty())
-            errors_ << about << differingTable(picture, reference_)
-                    << " : le jeu les montrera dans les couleurs de sa palette ; essayez --palette "
-                    << (reference_.file().empty() ? "FICHIER" : reference_.file())
-                    << " (chaque pixel au registre de sa couleur), ou les lignes PALETTE de sprite12 info --basic "
-                    << file.string() << '\n';
+        line_.erase();
+        errors_ << "sprite12 convert : " << text << '\n';
     }
 
     static std::string writeFailure(const std::filesystem::path& target, const std::string& reason)
@@ -129,6 +149,7 @@ private:
     const ConvertOptions& options_;
     ReferencePalette& reference_;
     std::ostream& errors_;
+    Progress& line_;
     Headless headless_;
     rt::WholeFiles files_;
     FileKeys keys_;
@@ -154,7 +175,7 @@ int convert(const ConvertOptions& options, const std::filesystem::path& base, st
             return 1;
         }
     Progress line(errors, progress && options.bitmaps.size() > 1);
-    Conversion conversion(options, base, reference, errors);
+    Conversion conversion(options, base, reference, errors, line);
     int status = 0;
     for (std::size_t i = 0; i < options.bitmaps.size(); ++i) {
         const auto& bitmap = options.bitmaps[i];

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "commands/basic_identifiers.h"
+
 namespace commands {
 namespace {
 
@@ -19,7 +21,7 @@ std::string hexWord(std::int16_t word)
 
 std::string dataLines(const std::string& title, const std::string& array, const std::vector<std::int16_t>& words)
 {
-    const std::string label = array + "Donnees";
+    const std::string label = array + kDataSuffix;
     const std::string last = std::to_string(static_cast<long>(words.size()) - 1);
     std::ostringstream out;
     out << "' " << title << "\n";

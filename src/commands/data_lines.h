@@ -9,7 +9,8 @@
 
 namespace commands {
 
-// `words` under the label `array` + "Donnees": the DIM of `array`, a RESTORE
+// `words` under the label `array` + "Donnees", both of BasicNames::pairStem
+// (commands/basic_identifiers.h): the DIM of `array`, a RESTORE
 // of the label and the READ loop, then the label and the DATA lines of at most
 // 80 characters, each word as &H and its 16 bits (&HFFFF reads as -1). Plain
 // ASCII, for a DOS editor; `title` is its first comment (a name in it must

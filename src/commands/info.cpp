@@ -1,20 +1,25 @@
 #include "commands/info.h"
 
-#include <set>
+#include <map>
+#include <sstream>
 #include <string>
 
+#include "commands/basic_identifiers.h"
 #include "commands/basic_loader.h"
 #include "commands/basic_name.h"
 #include "commands/bsave.h"
 #include "commands/data_lines.h"
+#include "commands/dos_text.h"
 #include "commands/file_keys.h"
 #include "commands/file_names.h"
 #include "commands/picture_report.h"
 #include "commands/reading.h"
 #include "commands/report.h"
 #include "commands/sheet_file.h"
+#include "runtime/dos_path.h"
 #include "runtime/failure.h"
 #include "runtime/image_array.h"
+#include "runtime/safe_write.h"
 
 namespace commands {
 namespace {
@@ -28,10 +33,35 @@ std::string completeness(const SheetLayout& layout, bool oddByte)
     return oddByte ? text + ", et un dernier octet isolé" : text;
 }
 
-std::string arrayName(const std::filesystem::path& file)
+std::string arrayName(const std::string& stem, const std::filesystem::path& file)
 {
-    return arrayStem(file) + (isMaskFile(file) ? kMaskSuffix : kSpriteSuffix);
+    return stem + (isMaskFile(file) ? kMaskSuffix : kSpriteSuffix);
 }
+
+// The stems of the pairs' arrays, in the order the pairs first come: one
+// naming for --basic and --data, so that both give a file the same arrays.
+class PairStems {
+public:
+    // The stem of the pair of the sprite file `sprite`; whether it is new in
+    // `first`. Nothing, and `reason`, when the file cannot be resolved.
+    std::optional<std::string> of(const std::filesystem::path& sprite, bool& first, std::string& reason)
+    {
+        const auto key = keys_.read(sprite, reason);
+        if (!key) return std::nullopt;
+        const auto [found, added] = stems_.try_emplace(*key);
+        first = added;
+        if (added) found->second = names_.pairStem(sprite);
+        return found->second;
+    }
+
+private:
+    FileKeys keys_;
+    std::map<FileKey, std::string> stems_;
+    BasicNames names_;
+};
+
+// The sprite file of the pair that `file` is one of.
+std::filesystem::path spriteOf(const std::filesystem::path& file) { return isMaskFile(file) ? companion(file) : file; }
 
 std::optional<std::string> describeSprite(Programme& p, const std::filesystem::path& file, std::ostream& out)
 {
@@ -54,7 +84,7 @@ std::optional<std::string> describeSprite(Programme& p, const std::filesystem::p
                                   std::to_string(layout.frameWords) + " mots : l'image k à partir de l'élément k * " +
                                   std::to_string(layout.frameWords));
     report.line("complet", completeness(layout, data % 2 == 1));
-    report.line("tableau", "DIM " + arrayName(file) + "(0 TO " +
+    report.line("tableau", "DIM " + arrayName(BasicNames().pairStem(file), file) + "(0 TO " +
                                std::to_string(layout.frames * layout.frameWords - 1) + ") AS INTEGER");
     return std::nullopt;
 }
@@ -91,8 +121,8 @@ std::optional<std::filesystem::path> spriteBeside(const std::filesystem::path& p
 
 class Basic {
 public:
-    Basic(Programme& p, ReferencePalette& palette, const ColourOptions& colours)
-        : p_(p), palette_(palette), colours_(colours)
+    Basic(Programme& p, ReferencePalette& palette, const ColourOptions& colours, PairStems& stems)
+        : p_(p), palette_(palette), colours_(colours), stems_(stems)
     {
     }
 
@@ -117,29 +147,34 @@ private:
         SpritePair pair;
         if (auto refusal = pairOf(p_, file, pair)) return refusal;
         std::string reason;
-        const auto key = keys_.read(pair.sprite, reason);
-        if (!key) return reason;
-        if (paired_.insert(*key).second) pairs_.push_back(pair);
+        bool first = false;
+        const auto stem = stems_.of(pair.sprite, first, reason);
+        if (!stem) return reason;
+        pair.stem = *stem;
+        if (first) pairs_.push_back(pair);
         return std::nullopt;
     }
 
     Programme& p_;
     ReferencePalette& palette_;
     const ColourOptions& colours_;
+    PairStems& stems_;
     std::vector<PictureColours> pictures_;
     std::vector<SpritePair> pairs_;
-    FileKeys keys_;
-    std::set<FileKey> paired_;
 };
 
-std::optional<std::string> dataOf(Programme& p, const std::filesystem::path& file, std::ostream& out)
+std::optional<std::string> dataOf(Programme& p, const std::filesystem::path& file, PairStems& stems, std::ostream& out)
 {
     if (isPictureFile(file)) return "c'est une image : --data va avec les sprites et les masques (sprite12 convert)";
     const SpriteFile found = loadSprite(p, file);
     if (found.refusal) return found.refusal;
+    std::string reason;
+    bool first = false;
+    const auto stem = stems.of(spriteOf(file), first, reason);
+    if (!stem) return reason;
     out << dataLines(file.filename().string() + " : " + plural(static_cast<long>(p.sprite.size()), "mot") +
                          " (sprite12 info --data)",
-                     arrayName(file), p.sprite.words());
+                     arrayName(*stem, file), p.sprite.words());
     return std::nullopt;
 }
 
@@ -156,14 +191,68 @@ std::optional<std::string> unfitName(const InfoOptions& options, const std::file
     return shownName(file.string()) + " : " + *fault;
 }
 
+// The files that the lines of info read or load, which its output must not
+// replace: each file given; the other file of its pair, or the sprite and
+// mask beside a picture; the palette.
+std::vector<std::filesystem::path> filesUsed(const InfoOptions& options, const std::filesystem::path& base)
+{
+    std::vector<std::filesystem::path> used;
+    for (const auto& file : options.files) {
+        used.push_back(file);
+        if (!isPictureFile(file)) used.push_back(companion(file));
+        else
+            for (const char* extension : {".spt", ".SPT", ".msk", ".MSK"})
+                used.push_back(std::filesystem::path(file).replace_extension(extension));
+    }
+    used.push_back(options.colours.palette.value_or(rt::DosPaths(base).toHost(".\\SPRITES\\PAL.BMP")));
+    return used;
+}
+
+// Why `output` cannot take the lines, or nothing.
+std::optional<std::string> unfitOutput(const InfoOptions& options, const std::filesystem::path& base,
+                                       const std::filesystem::path& output)
+{
+    FileKeys keys;
+    std::string reason;
+    const auto written = keys.written(output, reason);
+    if (!written) return "écriture de " + output.string() + " impossible : " + reason;
+    // A file that cannot be resolved is not read: its reading refuses it.
+    for (const auto& used : filesUsed(options, base))
+        if (keys.read(used, reason) == written)
+            return output.string() + " est un des fichiers que ces lignes lisent ou chargent : elles iraient dessus";
+    return std::nullopt;
+}
+
+// The lines in `output` as a DOS text file; why not, or nothing.
+std::optional<std::string> writeLines(const std::filesystem::path& output, const std::string& lines)
+{
+    std::string fault;
+    const auto bytes = dosTextFile(lines, fault);
+    if (!bytes) return output.string() + " : " + fault;
+    try {
+        rt::writeWholeFile(output, *bytes);
+    } catch (const rt::WriteFailure& failure) {
+        return "écriture de " + output.string() + " impossible : " + failure.what();
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int info(const InfoOptions& options, const std::filesystem::path& base, std::ostream& out, std::ostream& errors)
 {
+    if (options.output)
+        if (const auto unfit = unfitOutput(options, base, *options.output)) {
+            errors << "sprite12 info : " << *unfit << '\n';
+            return 1;
+        }
+    std::ostringstream lines;
+    std::ostream& to = options.output ? lines : out;
     int status = 0;
     ReferencePalette palette(options.colours.palette, base);
+    PairStems stems;
     Headless basicMachine(base);
-    Basic basic(basicMachine.programme, palette, options.colours);
+    Basic basic(basicMachine.programme, palette, options.colours, stems);
     for (const auto& file : options.files) {
         if (const auto unfit = unfitName(options, file)) {
             errors << "sprite12 info : " << *unfit << '\n';
@@ -177,10 +266,10 @@ int info(const InfoOptions& options, const std::filesystem::path& base, std::ost
             if (options.basic) {
                 refusal = basic.add(file);
             } else {
-                if (&file != &options.files.front()) out << '\n';
-                if (options.data) refusal = dataOf(h.programme, file, out);
-                else if (isPictureFile(file)) refusal = describePicture(h.programme, file, palette, options.colours, out);
-                else refusal = describeSprite(h.programme, file, out);
+                if (&file != &options.files.front()) to << '\n';
+                if (options.data) refusal = dataOf(h.programme, file, stems, to);
+                else if (isPictureFile(file)) refusal = describePicture(h.programme, file, palette, options.colours, to);
+                else refusal = describeSprite(h.programme, file, to);
             }
             if (refusal) failure = file.string() + " : " + *refusal;
         } catch (const rt::ServiceFailure& e) {
@@ -191,7 +280,13 @@ int info(const InfoOptions& options, const std::filesystem::path& base, std::ost
             status = 1;
         }
     }
-    if (options.basic && !basic.empty()) out << basic.text();
+    if (options.basic && !basic.empty()) to << basic.text();
+    // No lines leave an older file as it is.
+    if (options.output && lines.str().find_first_not_of('\n') != std::string::npos)
+        if (const auto failure = writeLines(*options.output, lines.str())) {
+            errors << "sprite12 info : " << *failure << '\n';
+            status = 1;
+        }
     return status;
 }
 

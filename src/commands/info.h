@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct InfoOptions {
     bool basic = false;  // the QuickBASIC lines that set the palette and load and draw the sprites
     bool data = false;   // the sprite and mask files as DATA lines
     ColourOptions colours;
+    // -o: the lines of --basic or --data written there as a DOS text file
+    // (CP850, CR LF), instead of on `out`; never one of the files they use.
+    std::optional<std::filesystem::path> output;
 };
 
 // A file named .bmp, or of another name beginning with "BM", is a bitmap; any

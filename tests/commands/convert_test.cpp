@@ -2,6 +2,7 @@
 // the files it refuses, BSAVE's header and the progress line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -282,6 +283,72 @@ TEST(Convert, TheProgressLineCountsTheFilesDoneAndIsErasedAtTheEnd)
     options.bitmaps.pop_back();
     EXPECT_EQ(commands::convert(options, dir.path(), single, true), 0);
     EXPECT_EQ(single.str(), "") << "one file shows no progress";
+}
+
+// A DOS game opens 8.3 names: each file written under another name is still
+// written, and said, on a line of its own under the progress line.
+TEST(Convert, WarnsOfEachFileWrittenUnderANameDosCannotOpen)
+{
+    harness::TempDir dir;
+    const std::vector<std::string> stems{"vaisseau_du_joueur", "my-sprite", "a+b", "deux mots", "\xC3\xA9t\xC3\xA9",
+                                         "UN.DEUX", "OK_1-$"};
+    std::vector<std::filesystem::path> pictures;
+    for (const auto& stem : stems) {
+        pictures.push_back(dir.path() / (stem + ".bmp"));
+        fixtures::writeBitmap(pictures.back(), fixtures::stripes(4, 4));
+    }
+    commands::ConvertOptions options{pictures, true, false, {}, {}, {}};
+    std::ostringstream errors;
+    ASSERT_EQ(commands::convert(options, dir.path(), errors, true), 0) << errors.str();
+    const char* const faults[] = {
+        "nom trop long pour DOS (8.3)",
+        "nom trop long pour DOS (8.3)",
+        "caractère « + », que DOS ne prend pas dans un nom",
+        "une espace, que DOS ne prend pas dans un nom",
+        "caractère « \xC3\xA9 » hors ASCII, que DOS lit dans sa propre page de code",
+        "plus d'un point, ce que DOS ne prend pas dans un nom",
+    };
+    std::string expected;
+    for (std::size_t i = 0; i < std::size(faults); ++i)
+        for (const char* extension : {".spt", ".msk"}) {
+            const auto file = dir.path() / (stems[i] + extension);
+            EXPECT_TRUE(std::filesystem::exists(file)) << file;
+            expected += "\r\033[Ksprite12 convert : " + std::string(faults[i]) + " : " + file.string() + "\n";
+        }
+    std::string lines = errors.str();
+    // What is left but the warnings: the progress line, erased before each.
+    for (std::size_t at; (at = lines.find("\r\033[KConversion : ")) != std::string::npos;)
+        lines.erase(at, lines.find_first_of("\r", at + 1) - at);
+    EXPECT_EQ(lines, expected + "\r\033[K");
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "OK_1-$.spt"));
+}
+
+// --dos-names: the stem in capitals, never cut; a stem that is no DOS name
+// leaves its picture unconverted, and the others are converted.
+TEST(Convert, DosNamesWritesCapitalEightThreeNamesAndRefusesAStemThatIsNone)
+{
+    harness::TempDir dir;
+    fixtures::writeBitmap(dir.path() / "vaisseau.bmp", fixtures::stripes(5, 3));
+    fixtures::writeBitmap(dir.path() / "vaisseau_du_joueur.bmp", fixtures::stripes(5, 3));
+    fixtures::writeBitmap(dir.path() / "a+b.bmp", fixtures::stripes(5, 3));
+    std::filesystem::create_directories(dir.path() / "dos");
+    ASSERT_EQ(command(dir.path(), {"convert", "--mask", (dir.path() / "vaisseau.bmp").string()}).status, 0);
+    const auto result = command(dir.path(), {"convert", "--mask", "--dos-names", "--out", (dir.path() / "dos").string(),
+                                             (dir.path() / "vaisseau_du_joueur.bmp").string(),
+                                             (dir.path() / "vaisseau.bmp").string(), (dir.path() / "a+b.bmp").string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors,
+              "sprite12 convert : " + (dir.path() / "vaisseau_du_joueur.bmp").string() +
+                  " : nom trop long pour DOS (8.3) : VAISSEAU_DU_JOUEUR.SPT (--dos-names ne change que la casse)\n"
+                  "sprite12 convert : " + (dir.path() / "a+b.bmp").string() +
+                  " : caractère « + », que DOS ne prend pas dans un nom : A+B.SPT (--dos-names ne change que la casse)\n");
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "dos"))
+        written.push_back(entry.path().filename().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"VAISSEAU.MSK", "VAISSEAU.SPT"}));
+    EXPECT_EQ(layout::readBytes(dir.path() / "dos/VAISSEAU.SPT"), layout::readBytes(dir.path() / "vaisseau.spt"));
+    EXPECT_EQ(layout::readBytes(dir.path() / "dos/VAISSEAU.MSK"), layout::readBytes(dir.path() / "vaisseau.msk"));
 }
 
 }  // namespace

@@ -2,13 +2,31 @@
 // sprite file holds, and the QuickBASIC lines that load and draw it.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "commands/dos_text.h"
 #include "fixtures.h"
 #include "harness.h"
 #include "layout.h"
+#include "quickbasic_listing.h"
 
 namespace {
 
 using fixtures::command;
+
+// Each of `parts` in `text`, one after the other.
+void expectInOrder(const std::string& text, const std::vector<std::string>& parts)
+{
+    std::size_t from = 0;
+    for (const auto& part : parts) {
+        const auto found = text.find(part, from);
+        ASSERT_NE(found, std::string::npos) << part << "\n" << text;
+        from = found + part.size();
+    }
+}
 
 // The keys info gives, pressed in the viewer, make the picture straight: the
 // sprite then holds the bitmap's own pixels.
@@ -107,19 +125,21 @@ TEST(Info, BasicGivesTheArraysTheLoadsAndTheTwoPutsInOrder)
         "ChargeSprite \"BALLE.msk\", BalleMsk()\n",
         "PUT (x, y), BalleMsk(0), AND\n",
         "PUT (x, y), BalleSpr(0), OR\n",
+        "AfficheSprite x%, y%, BalleSpr(), BalleMsk(), 0\n",
         "SUB ChargeSprite (fichier$, tableau() AS INTEGER)\n",
         "OPEN fichier$ FOR BINARY AS #f\n",
         "GET #f, , tableau(i)\n",
         "END SUB\n",
+        "SUB AfficheSprite (x AS INTEGER, y AS INTEGER, sprite() AS INTEGER, masque() AS INTEGER, debut AS INTEGER)\n",
+        "        PUT (x, y), sprite(debut), PSET\n",
+        "        PUT (x, y), masque(debut), AND\n",
+        "        PUT (x, y), sprite(debut), OR\n",
+        "END SUB\n",
     };
-    std::size_t from = 0;
-    for (const auto& line : inOrder) {
-        const auto found = basic.find(line, from);
-        ASSERT_NE(found, std::string::npos) << line << "\n" << basic;
-        from = found + line.size();
-    }
+    ASSERT_NO_FATAL_FAILURE(expectInOrder(basic, inOrder));
     EXPECT_EQ(basic.find("DIM BalleSpr", basic.find("DIM BalleSpr") + 1), std::string::npos) << "the pair once";
     EXPECT_TRUE(std::all_of(basic.begin(), basic.end(), [](char c) { return c > 0; })) << "ASCII for a DOS editor";
+    EXPECT_EQ(quickbasic::listingFaults(basic), std::vector<std::string>{}) << basic;
 
     std::filesystem::create_directories(dir.path() / "b");
     ASSERT_EQ(command(dir.path(), {"convert", "--bsave", "--out", (dir.path() / "b").string(), (dir.path() / "BALLE.BMP").string()}).status, 0);
@@ -188,6 +208,247 @@ TEST(Info, NamesThatWouldBecomeCodeAreRefusedAndTheOtherFilesPrinted)
         const auto data = command(dir.path(), {"info", "--data", file.string()});
         EXPECT_EQ(data.status, 0) << data.errors;
         EXPECT_EQ(data.out.rfind("' " + std::string(name) + " : 22 mots", 0), 0u) << data.out;
+    }
+}
+
+// The check of the listings finds what QuickBASIC 4.5 refuses.
+TEST(Info, TheListingCheckFindsWhatQuickBasicRefuses)
+{
+    const std::string name41(41, 'a');
+    const std::string listing =
+        "Dessine 1, 2\n"                                      // before its DECLARE
+        "DECLARE SUB Dessine (x AS INTEGER, t() AS INTEGER)\n"
+        "DECLARE SUB Perdue ()\n"                             // never defined
+        "DIM " + name41 + "(0 TO 1) AS INTEGER\n"             // 41 characters
+        "DIM T(0 TO 1) AS INTEGER, t(0 TO 2) AS INTEGER\n"    // one name without regard to case
+        "Dessine x, T()\n"                                    // a SINGLE for an INTEGER
+        "Dessine 1%, U()\n"                                   // no DIM of U
+        "Dessine 1, 2, 3\n"
+        "RESTORE Ailleurs\n"
+        "' " + std::string(260, '-') + "\n"
+        "SUB Dessine (x AS INTEGER, t() AS INTEGER)\n"
+        "END SUB\n"
+        "PRINT 1\n"                                           // module code after the SUBs
+        "SUB Seule\n";                                        // not ended
+    EXPECT_EQ(quickbasic::listingFaults(listing), (std::vector<std::string>{
+                                                      "ligne 1 : appel de DESSINE sans CALL avant son DECLARE",
+                                                      "ligne 4 : nom de 41 caractères : " + name41,
+                                                      "ligne 5 : DIM en double : T",
+                                                      "ligne 6 : DESSINE : x (SINGLE) pour X (INTEGER)",
+                                                      "ligne 7 : DESSINE : tableau U sans DIM avant",
+                                                      "ligne 8 : DESSINE : 3 arguments pour 2 paramètres",
+                                                      "ligne 10 : 262 caractères",
+                                                      "ligne 13 : code du module après les SUB : PRINT 1",
+                                                      "ligne 14 : SUB sans END SUB à la fin",
+                                                      "SUB PERDUE déclarée et jamais définie",
+                                                      "RESTORE AILLEURS sans son étiquette",
+                                                  }));
+}
+
+// The first group of each match of `pattern` in `listing`, in order.
+std::vector<std::string> matches(const std::string& listing, const char* pattern)
+{
+    std::vector<std::string> found;
+    const std::regex expression(pattern);
+    for (auto m = std::sregex_iterator(listing.begin(), listing.end(), expression); m != std::sregex_iterator(); ++m)
+        found.push_back((*m)[1]);
+    return found;
+}
+
+// The names that DIM lines and labels give, in order.
+std::vector<std::string> dimmed(const std::string& listing) { return matches(listing, R"((?:^|\n)DIM ([A-Za-z0-9]+)\()"); }
+std::vector<std::string> labels(const std::string& listing)
+{
+    return matches(listing, R"((?:^|\n)([A-Za-z][A-Za-z0-9]*):\n)");
+}
+
+// QuickBASIC takes 40 characters in a name and no two names that differ only
+// by case; --basic and --data name a pair alike, so that code written for the
+// one takes the arrays of the other.
+TEST(Info, BasicAndDataNameEachPairAlikeInFortyCharactersAtMost)
+{
+    harness::TempDir dir;
+    fixtures::writeBitmap(dir.path() / "BALLE.BMP", fixtures::stripes(9, 4));
+    ASSERT_EQ(command(dir.path(), {"convert", "--mask", (dir.path() / "BALLE.BMP").string()}).status, 0);
+    const auto sprite = layout::readBytes(dir.path() / "BALLE.spt");
+    const std::string letters = "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz";  // 52
+    std::vector<std::string> files;
+    for (const std::string& name : std::vector<std::string>{
+             "a-b.spt", "ab.spt", "AB.spt", "a-b.msk", letters + ".spt", letters + ".msk", letters.substr(0, 40) + "X.spt",
+             letters.substr(0, 30) + "2.spt", "fnord.spt", "1up.spt"}) {
+        tools::writeFile(dir.path() / name, sprite);
+        files.push_back((dir.path() / name).string());
+    }
+    std::vector<std::string> basicArgs{"info", "--basic"}, dataArgs{"info", "--data"};
+    basicArgs.insert(basicArgs.end(), files.begin(), files.end());
+    dataArgs.insert(dataArgs.end(), files.begin(), files.end());
+    const auto basic = command(dir.path(), basicArgs), data = command(dir.path(), dataArgs);
+    ASSERT_EQ(basic.status, 0) << basic.errors;
+    ASSERT_EQ(data.status, 0) << data.errors;
+    EXPECT_EQ(quickbasic::listingFaults(basic.out), std::vector<std::string>{}) << basic.out;
+    EXPECT_EQ(quickbasic::listingFaults(data.out), std::vector<std::string>{}) << data.out;
+
+    const std::string cut = "Abcdefghijklmnopqrstuvwxyzabcd";  // 30: room for "SprDonnees"
+    // A mask array only for the pairs whose mask is there.
+    const std::vector<std::string> pairs{"AbSpr", "AbMsk", "Ab2Spr", "Ab3Spr", cut + "Spr", cut + "Msk",
+                                         cut.substr(0, 29) + "2Spr", cut.substr(0, 29) + "3Spr", "SFnordSpr", "S1upSpr"};
+    EXPECT_EQ(dimmed(basic.out), pairs);
+    // --data: one array a file, named as in --basic.
+    const std::vector<std::string> arrays{"AbSpr", "Ab2Spr", "Ab3Spr", "AbMsk", cut + "Spr", cut + "Msk",
+                                          cut.substr(0, 29) + "2Spr", cut.substr(0, 29) + "3Spr", "SFnordSpr", "S1upSpr"};
+    EXPECT_EQ(dimmed(data.out), arrays);
+    std::vector<std::string> wantedLabels;
+    for (const auto& array : arrays) wantedLabels.push_back(array + "Donnees");
+    EXPECT_EQ(labels(data.out), wantedLabels);
+    for (const auto& label : labels(data.out)) EXPECT_LE(label.size(), 40u) << label;
+}
+
+// A sprite without its mask covers its rectangle: PUT with PSET, one array;
+// AfficheSprite draws it so when given the sprite for its mask, and draws the
+// frames of a sheet from their first element.
+TEST(Info, BasicDrawsASpriteWithoutMaskWithPsetAndEveryPairThroughAfficheSprite)
+{
+    harness::TempDir dir;
+    fixtures::writeBitmap(dir.path() / "BALLE.BMP", fixtures::stripes(9, 4));
+    fixtures::writeBitmap(dir.path() / "PLANCHE.BMP", fixtures::stripes(32, 8));
+    ASSERT_EQ(command(dir.path(), {"convert", "--mask", (dir.path() / "BALLE.BMP").string()}).status, 0);
+    ASSERT_EQ(command(dir.path(), {"convert", "--grid", "8x8", (dir.path() / "PLANCHE.BMP").string()}).status, 0);
+    tools::writeFile(dir.path() / "SEUL.spt", layout::readBytes(dir.path() / "BALLE.spt"));
+    const auto result = command(dir.path(), {"info", "--basic", (dir.path() / "SEUL.spt").string(),
+                                             (dir.path() / "PLANCHE.spt").string(), (dir.path() / "BALLE.msk").string()});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const std::string& basic = result.out;
+    EXPECT_EQ(quickbasic::listingFaults(basic), std::vector<std::string>{}) << basic;
+    EXPECT_EQ(dimmed(basic), (std::vector<std::string>{"SeulSpr", "PlancheSpr", "BalleSpr", "BalleMsk"}));
+    const std::vector<std::string> inOrder = {
+        "DECLARE SUB AfficheSprite (x AS INTEGER, y AS INTEGER, sprite() AS INTEGER, masque() AS INTEGER, debut AS INTEGER)\n",
+        "' SEUL.msk n'existe pas encore",
+        "PUT (x, y), SeulSpr(0), PSET\n",
+        "AfficheSprite x%, y%, SeulSpr(), SeulSpr(), 0\n",
+        "PUT (x, y), PlancheSpr(k * 18), PSET\n",
+        "AfficheSprite x%, y%, PlancheSpr(), PlancheSpr(), k * 18\n",
+        "PUT (x, y), BalleMsk(0), AND\n",
+        "PUT (x, y), BalleSpr(0), OR\n",
+        "AfficheSprite x%, y%, BalleSpr(), BalleMsk(), 0\n",
+        "SUB AfficheSprite (",
+    };
+    ASSERT_NO_FATAL_FAILURE(expectInOrder(basic, inOrder));
+    EXPECT_EQ(basic.find("SeulMsk"), std::string::npos) << "no array for a mask that is not there";
+    EXPECT_EQ(basic.find("PlancheMsk"), std::string::npos);
+    EXPECT_EQ(std::count(basic.begin(), basic.end(), '\n') - std::count(basic.begin(), basic.end(), '\r'),
+              std::count(basic.begin(), basic.end(), '\n')) << "LF alone on standard output";
+}
+
+// The text a DOS editor reads of `utf8`: the one accented letter of these
+// names in CP850 (é is 0x82 in IBM's table), CR LF.
+std::string asDosText(const std::string& utf8)
+{
+    std::string dos;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8.compare(i, 2, "\xC3\xA9") == 0) {
+            dos += '\x82';
+            ++i;
+        } else {
+            dos += utf8[i] == '\n' ? std::string("\r\n") : std::string(1, utf8[i]);
+        }
+    }
+    return dos;
+}
+
+std::string fileText(const std::filesystem::path& file)
+{
+    const auto bytes = layout::readBytes(file);
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(Info, OutputFileHoldsTheLinesAsDosTextAndIsNoneOfTheFilesTheyUse)
+{
+    harness::TempDir dir;
+    harness::writeStandardFolder(dir.path());
+    const auto at = [&](const std::string& name) { return (dir.path() / name).string(); };
+    const std::string ete = "\xC3\xA9t\xC3\xA9";  // été, in UTF-8
+    fixtures::writeBitmap(at(ete + ".bmp"), fixtures::stripes(9, 4));
+    const auto converted = command(dir.path(), {"convert", "--mask", at(ete + ".bmp")});
+    ASSERT_EQ(converted.status, 0) << converted.errors;
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"info", "--basic", at(ete + ".bmp")},
+                                                {"info", "--data", at(ete + ".spt"), at(ete + ".msk")}}) {
+        SCOPED_TRACE(args[1]);
+        const auto printed = command(dir.path(), args);
+        ASSERT_EQ(printed.status, 0) << printed.errors;
+        ASSERT_NE(printed.out.find(ete), std::string::npos) << "UTF-8 on standard output";
+        auto withOutput = args;
+        withOutput.insert(withOutput.end(), {"-o", at("JEU.BAS")});
+        const auto written = command(dir.path(), withOutput);
+        ASSERT_EQ(written.status, 0) << written.errors;
+        EXPECT_EQ(written.out, "");
+        const std::string bytes = fileText(at("JEU.BAS"));
+        EXPECT_EQ(bytes, asDosText(printed.out));
+        EXPECT_TRUE(bytes.ends_with("\r\n"));
+        EXPECT_NE(bytes.find("\x82t\x82"), std::string::npos);
+    }
+
+    // Every file the lines read or load stays as it is.
+    struct Case {
+        std::vector<std::string> args;
+        std::string output;
+    };
+    const Case cases[] = {
+        {{"info", "--basic", at(ete + ".spt")}, at(ete + ".spt")},
+        {{"info", "--basic", at(ete + ".spt")}, at("./" + ete + ".msk")},
+        {{"info", "--data", at(ete + ".msk")}, at(ete + ".spt")},
+        {{"info", "--basic", at(ete + ".bmp")}, at(ete + ".msk")},
+        {{"info", "--basic", at(ete + ".bmp")}, at("SPRITES/PAL.BMP")},
+        {{"info", "--basic", "--palette", at(ete + ".bmp"), at(ete + ".spt")}, at(ete + ".bmp")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        const std::string before = fileText(c.output);
+        auto args = c.args;
+        args.insert(args.end(), {"-o", c.output});
+        const auto refused = command(dir.path(), args);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.errors, "sprite12 info : " + c.output +
+                                      " est un des fichiers que ces lignes lisent ou chargent : elles iraient dessus\n");
+        EXPECT_EQ(fileText(c.output), before);
+    }
+
+    const auto plain = command(dir.path(), {"info", at(ete + ".spt"), "-o", at("X.BAS")});
+    EXPECT_EQ(plain.status, 2) << "-o goes with --basic or --data";
+    const auto none = command(dir.path(), {"info", "--basic", at("absent.spt"), "-o", at("RIEN.BAS")});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(at("RIEN.BAS"))) << "no lines, no file";
+    const auto lost = command(dir.path(), {"info", "--basic", at(ete + ".spt"), "-o", at("absent/JEU.BAS")});
+    EXPECT_EQ(lost.status, 1);
+    EXPECT_EQ(lost.errors, "sprite12 info : écriture de " + at("absent/JEU.BAS") + " impossible : répertoire introuvable\n");
+}
+
+// A DOS text file holds CP850 and CR LF: a character that CP850 lacks or that
+// a text file would take for a control code is refused, never replaced.
+TEST(Info, DosTextFilesTakeCp850AndRefuseWhatItLacks)
+{
+    const struct { const char* lines; const char* bytes; } written[] = {
+        {"", ""},
+        {"a\nb\n", "a\r\nb\r\n"},
+        {"a", "a\r\n"},
+        {"\xC3\xA9t\xC3\xA9 \xC3\x87\xC3\xA0 \xC3\xB1 \xC2\xA3\n", "\x82t\x82 \x80\x85 \xA4 \x9C\r\n"},
+    };
+    for (const auto& w : written) {
+        std::string fault;
+        const auto bytes = commands::dosTextFile(w.lines, fault);
+        ASSERT_TRUE(bytes) << w.lines << ": " << fault;
+        EXPECT_EQ(*bytes, w.bytes);
+    }
+    const struct { const char* lines; const char* fault; } refused[] = {
+        {"bon\nprix \xE2\x82\xAC\n", "ligne 2 : « \\u{20AC} » ne s'écrit pas dans la page de code 850 de DOS"},
+        {"a\x01\n", "ligne 1 : « \\x01 » ne s'écrit pas dans la page de code 850 de DOS"},
+        {"a\rb\n", "ligne 1 : « \\r » ne s'écrit pas dans la page de code 850 de DOS"},
+        {"\n\n\xE9t\xE9\n", "ligne 3 : « \\xE9 » ne s'écrit pas dans la page de code 850 de DOS"},
+        {"\xE2\x98\xBA\n", "ligne 1 : « \\u{263A} » ne s'écrit pas dans la page de code 850 de DOS"},
+    };
+    for (const auto& r : refused) {
+        std::string fault;
+        EXPECT_FALSE(commands::dosTextFile(r.lines, fault)) << r.lines;
+        EXPECT_EQ(fault, r.fault);
     }
 }
 
