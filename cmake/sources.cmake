@@ -16,10 +16,12 @@ set(sprite12_runtime_sources
   runtime/image_array.cpp
   runtime/int_array.cpp
   runtime/key_script.cpp
+  runtime/leftovers.cpp
   runtime/machine.cpp
   runtime/safe_write.cpp
   runtime/screen.cpp
   runtime/system_errors.cpp
+  runtime/temporaries.cpp
   runtime/text_layer.cpp)
 
 # The picture files, read from their bytes alone; formats/png.cpp is libpng's reader,

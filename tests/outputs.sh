@@ -2,7 +2,7 @@
 # Where the commands' outputs go when that place is not what it seems: a
 # standard output that is full or closed, an output that is an input through
 # a link, two outputs of one call that are one file, a folder deeper than
-# PATH_MAX.
+# PATH_MAX, a pipe.
 # $1: the sprite12 binary; $2: the folder that holds SPRITES/.
 set -u
 # shellcheck source=tests/lib.sh
@@ -126,5 +126,23 @@ cmp -s sortie/BALLE.spt SPRITES/BALLE.spt && cmp -s sortie/balle.spt SPRITES/COE
   ls -A SPRITES . | grep -q '^\.sprite12-' && no "un fichier temporaire est resté"
   exit $deep
 ) || fail "dossier plus profond que PATH_MAX"
+
+# 5. A pipe or a device as an output file: the dumps and render write into
+# it, through a link too (/dev/stdout is one), and it stays what it was; a
+# sprite or a mask is not written over one.
+mkfifo tube
+for output in --text-dump --screenshot; do
+  cat tube >lu.bin &
+  "$bin" --headless --keys '{Esc}' "$output" tube >/dev/null 2>err.txt </dev/null || fail "$output dans un tube : $(cat err.txt)"
+  wait
+  [ -p tube ] && [ -s lu.bin ] || fail "$output dans un tube : le tube n'en est plus un, ou rien n'y est passé"
+done
+ln -s /proc/self/fd/1 vers-stdout
+"$bin" render SPRITES/BALLE.spt -o vers-stdout 2>err.txt </dev/null | cat >rendu.png
+[ -L vers-stdout ] && head -c 4 rendu.png | grep -q PNG || fail "render -o vers la sortie standard : $(cat err.txt)"
+cp SPRITES/BALLE.BMP tube.bmp && rm -f tube.spt && mkfifo tube.spt
+expect 1 "convert sur un tube" -- convert tube.bmp
+[ -p tube.spt ] && grep -qF "tube.spt impossible : ce n'est pas un fichier ordinaire" err.txt ||
+  fail "convert sur un tube : $(cat err.txt)"
 
 if [ "$failures" -eq 0 ]; then echo "sorties : tout est bon"; else exit 1; fi

@@ -1,7 +1,7 @@
 // What writing a conversion's files costs by itself, for tools/bench.sh: reads
 // each FILE and writes its bytes into DIR under the same name, through the
 // writer convert uses (a temporary file each, one sync for them all, then
-// the renames), with no conversion at all.
+// each name's files put in place together), with no conversion at all.
 
 #include <cstdio>
 #include <exception>
@@ -10,6 +10,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "runtime/safe_write.h"
 
@@ -21,12 +22,21 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = argv[1];
     try {
         rt::WholeFiles files;
-        for (int i = 2; i < argc; ++i) {
-            const std::filesystem::path from = argv[i];
-            std::ifstream in(from, std::ios::binary);
-            if (!in) throw std::runtime_error("lecture impossible : " + from.string());
-            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            files.add(dir / from.filename(), bytes);
+        for (int i = 2; i < argc;) {
+            // The files of one name (NAME.msk, NAME.spt) are one unit, as a picture's are in convert.
+            const std::filesystem::path stem = std::filesystem::path(argv[i]).stem();
+            std::vector<std::string> bytes;
+            std::vector<rt::WholeFiles::File> unit;
+            for (; i < argc && std::filesystem::path(argv[i]).stem() == stem; ++i) {
+                const std::filesystem::path from = argv[i];
+                std::ifstream in(from, std::ios::binary);
+                if (!in) throw std::runtime_error("lecture impossible : " + from.string());
+                bytes.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+                unit.push_back({dir / from.filename(), {}});
+            }
+            for (std::size_t k = 0; k < unit.size(); ++k) unit[k].bytes = bytes[k];
+            if (const auto failure = files.add(unit))
+                throw std::runtime_error(failure->target.string() + " : " + failure->reason);
         }
         for (const auto& failure : files.commit())
             throw std::runtime_error(failure.target.string() + " : " + failure.reason);

@@ -10,6 +10,8 @@
 namespace commands {
 
 constexpr long kBsaveHeaderBytes = 7;
+// The most bytes one header counts: one segment.
+constexpr std::size_t kBsaveLargest = 65535;
 
 // The header for `length` bytes. Segment and offset are 0: a program gives
 // BLOAD the address of its own array (DEF SEG = VARSEG(t(0)): BLOAD f$, VARPTR(t(0))),

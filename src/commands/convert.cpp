@@ -93,6 +93,10 @@ public:
         if (auto refusal = toSixteenColours(read.picture, reference_, options_.colours, picture, frameSize)) return refusal;
         Frames frames;
         if (auto refusal = captureFrames(headless_, picture, options_.grid, options_.mask, frames)) return refusal;
+        // BSAVE's header counts the bytes in 16 bits: a larger sheet would be cut by BLOAD.
+        if (options_.bsave && frames.sprite.size() > kBsaveLargest)
+            return "--bsave : " + std::to_string(frames.sprite.size()) + " octets, BSAVE en garde " +
+                   std::to_string(kBsaveLargest) + " au plus (un segment) ; sans --bsave, ChargeSprite de info --basic les lit";
         if (picture.moved > 0)
             warn(file.string() + " : " + std::to_string(picture.moved) +
                  (picture.moved > 1 ? " pixels ont pris" : " pixel a pris") +
@@ -105,19 +109,17 @@ public:
                  " (chaque pixel au registre de sa couleur), ou les lignes PALETTE de sprite12 info --basic " + file.string());
         for (const auto& target : targets)
             if (const auto fault = dosNameFault(target.first.filename().string())) warn(*fault + " : " + target.first.string());
-        if (auto failure = write(targets[0], frames.sprite, file)) return failure;
-        if (!options_.mask) return std::nullopt;
-        return write(targets[1], frames.mask, file);
+        return write(targets, frames, file);
     }
 
-    // Every file written in place; one line for each that could not be. False when any failed.
+    // Every file written in place; one line for each picture whose files could not be. False when any failed.
     bool commit()
     {
         const auto failures = files_.commit();
         std::string ignored;  // each target was resolved before it was written
         for (const auto& failure : failures)
             errors_ << "sprite12 convert : " << written_.at(*keys_.written(failure.target, ignored)).string() << " : "
-                    << writeFailure(failure.target, failure.reason) << '\n';
+                    << writeFailure(failure) << '\n';
         return failures.empty();
     }
 
@@ -129,21 +131,43 @@ private:
         errors_ << "sprite12 convert : " << text << '\n';
     }
 
-    static std::string writeFailure(const std::filesystem::path& target, const std::string& reason)
+    // What could not be written, and what the picture's older files are now.
+    static std::string writeFailure(const rt::WholeFiles::Failure& failure)
     {
-        return "écriture de " + target.string() + " impossible : " + reason + " (un fichier déjà là est resté intact)";
+        std::string outcome;
+        if (!failure.replaced.empty()) {
+            for (const auto& file : failure.replaced) outcome += (outcome.empty() ? "" : ", ") + file.string();
+            outcome += failure.replaced.size() > 1 ? " ont pourtant été remplacés" : " a pourtant été remplacé";
+        } else {
+            std::vector<std::filesystem::path> older;
+            std::error_code ignored;
+            for (const auto& file : failure.unit)
+                if (std::filesystem::is_regular_file(file, ignored)) older.push_back(file);
+            if (older.size() == 2) outcome = "l'ancienne paire est restée intacte";
+            else if (older.size() == 1) outcome = "l'ancien fichier " + older[0].string() + " est resté intact";
+            else outcome = "rien n'a été écrit pour cette image";
+        }
+        return "écriture de " + failure.target.string() + " impossible : " + failure.reason + " (" + outcome + ")";
     }
 
-    std::optional<std::string> write(const std::pair<std::filesystem::path, FileKey>& target,
-                                     const std::string& arrays, const std::filesystem::path& picture)
+    static std::string writeFailure(const std::filesystem::path& target, const std::string& reason)
     {
-        try {
-            files_.add(target.first, options_.bsave ? bsaveHeader(static_cast<long>(arrays.size())) + arrays : arrays);
-            written_.emplace(target.second, picture);
-            return std::nullopt;
-        } catch (const rt::WriteFailure& failure) {
-            return writeFailure(target.first, failure.what());
+        return writeFailure({target, reason, {target}, {}});
+    }
+
+    // The files of one picture (its sprite, then its mask when there is one), written together or not at all.
+    std::optional<std::string> write(const std::vector<std::pair<std::filesystem::path, FileKey>>& targets,
+                                     Frames& frames, const std::filesystem::path& picture)
+    {
+        std::vector<rt::WholeFiles::File> files;
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            std::string& arrays = i == 0 ? frames.sprite : frames.mask;
+            if (options_.bsave) arrays.insert(0, bsaveHeader(static_cast<long>(arrays.size())));
+            files.push_back({targets[i].first, arrays});
         }
+        if (const auto failure = files_.add(files)) return writeFailure(*failure);
+        for (const auto& target : targets) written_.emplace(target.second, picture);
+        return std::nullopt;
     }
 
     const ConvertOptions& options_;

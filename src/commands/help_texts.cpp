@@ -62,6 +62,7 @@ const char* const kConvertHelp =
     "                  suivent, en mots de 16 bits, octet de poids faible d'abord. Le\n"
     "                  segment et l'offset valent 0 : BLOAD reçoit l'adresse du\n"
     "                  tableau, DEF SEG = VARSEG(t(0)): BLOAD \"NOM.SPT\", VARPTR(t(0))\n"
+    "                  (65535 octets au plus : un segment)\n"
     "  --grid LxH      une planche : l'image est découpée en cases de L x H, de\n"
     "                  gauche à droite puis de haut en bas, et NOM.spt (NOM.msk)\n"
     "                  tient leurs tableaux l'un après l'autre, tous de même taille :\n"

@@ -1,6 +1,7 @@
 // sprite12's command line: the window by default, a headless run with a key
 // script for tests and scripts, and the commands for build scripts.
 #include <CLI/CLI.hpp>
+#include <malloc.h>
 
 #include <cerrno>
 #include <csignal>
@@ -20,6 +21,7 @@
 #include "runtime/headless_host.h"
 #include "runtime/key_script.h"
 #include "runtime/system_errors.h"
+#include "runtime/temporaries.h"
 
 namespace {
 
@@ -120,6 +122,7 @@ int run(int argc, char** argv)
         }
     } else {
         std::string error, notice;
+        rt::leaveInterruptsToTheWindow();
         host = openWindow(scale.value_or(0), error, notice);
         if (!host) {
             std::cerr << "sprite12 : " << error << '\n';
@@ -140,6 +143,12 @@ int main(int argc, char** argv)
     // Past a file-size limit a write fails with EFBIG and is reported, instead
     // of the signal ending the program with a temporary file left behind.
     std::signal(SIGXFSZ, SIG_IGN);
+    rt::removeTemporariesOnSignals();
+    // A conversion frees and takes again the same few hundred kilobytes for
+    // each picture: given back to the system after each one, they would come
+    // back as a page fault a page, a fifth of the time of a conversion.
+    ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
     StandardOutput output;
     const int status = unforeseenInFrench([&] { return run(argc, argv); }, std::cerr);
     return output.finish(status, std::cerr);

@@ -1,12 +1,21 @@
-// Writing a whole file so that a failure loses nothing: the bytes go to a
+// Writing whole files so that a failure loses nothing: the bytes go to a
 // temporary file in the same folder, which then replaces the target at once.
 // An older file stays whole until the new one is complete, and is never left
 // with a stale tail.
+//
+// Where the file system allows, a temporary file has no name at all until its
+// commit (O_TMPFILE), so that even a run killed outright leaves nothing; else
+// it has a name of this run's (runtime/temporaries.h), which a signal that
+// ends the run removes, and which a later run removes once this one is over.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rt {
@@ -19,10 +28,22 @@ public:
 
 void writeWholeFile(const std::filesystem::path& target, const std::string& bytes);
 
-// Many whole files written together: each goes to its temporary file at
-// once, and the commit syncs them all in one go before renaming each over its
-// target, so that a thousand files cost one wait for the disk, not a thousand.
-// What is not committed is removed.
+// One file of WholeFiles on its way to its target.
+struct TemporaryFile {
+    static constexpr std::size_t kNotEnrolled = static_cast<std::size_t>(-1);
+    std::filesystem::path target;
+    int fd = -1;                       // an unnamed file's, until it is named
+    std::filesystem::path name;        // a named file's
+    std::size_t entry = kNotEnrolled;  // the name's in the registry of temporaries
+    bool holdsOlder = false;           // the name holds the older file of the target
+    bool created = false;              // the target was new: undoing removes it
+};
+
+// Many whole files written together, in units: the files of one picture, say,
+// which replace their older files all together or not at all. Each goes to its
+// temporary file at once, and the commit syncs them all in one go before
+// putting each unit in place, so that a thousand files cost one wait for the
+// disk, not a thousand. What is not committed is removed.
 class WholeFiles {
 public:
     WholeFiles() = default;
@@ -30,21 +51,34 @@ public:
     WholeFiles(const WholeFiles&) = delete;
     WholeFiles& operator=(const WholeFiles&) = delete;
 
-    // The temporary file of `target`, complete; throws WriteFailure.
-    void add(const std::filesystem::path& target, const std::string& bytes);
-
-    struct Failure {
+    struct File {
         std::filesystem::path target;
-        std::string reason;  // French
+        std::string_view bytes;
     };
-    // Every file added since the last commit in place; the ones that could not be.
+    struct Failure {
+        std::filesystem::path target;          // the file that could not be written
+        std::string reason;                    // French
+        std::vector<std::filesystem::path> unit;      // every target of its unit
+        std::vector<std::filesystem::path> replaced;  // those of them replaced all the same (a failed undoing)
+    };
+
+    // The temporary files of one unit, complete; or why one of them could not
+    // be written, with none of them kept.
+    std::optional<Failure> add(const std::vector<File>& unit);
+
+    // Every unit added since the last commit in place; the ones that could not be.
     std::vector<Failure> commit();
 
 private:
-    struct Pending {
-        std::filesystem::path target, temporary;
-    };
-    std::vector<Pending> pending_;
+    using Unit = std::vector<TemporaryFile>;
+
+    bool takesUnnamed(const std::filesystem::path& folder);
+    int openUnnamed(const std::filesystem::path& folder);
+    int write(const File& file, TemporaryFile& temporary);
+    void nameOpenFiles();
+
+    std::vector<Unit> units_;
+    std::map<std::filesystem::path, bool> folders_;  // each folder written in: whether it takes unnamed files
 };
 
 }  // namespace rt

@@ -2,6 +2,9 @@
 // the files it refuses, BSAVE's header and the progress line.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -210,6 +213,24 @@ TEST(Convert, BsaveFilesCarryTheSevenByteHeaderBeforeTheSameWords)
     }
 }
 
+// BSAVE counts its bytes in 16 bits: two frames of 255x255 (65288 bytes) fit,
+// a third would be cut by BLOAD, and is refused.
+TEST(Convert, BsaveTakesASheetOfOneSegmentAtMost)
+{
+    for (const auto& [frames, status] : {std::pair{2, 0}, std::pair{3, 1}}) {
+        harness::TempDir dir;
+        fixtures::writeBitmap(dir.path() / "PLANCHE.BMP", fixtures::stripes(255 * frames, 255));
+        const auto result = command(dir.path(), {"convert", "--bsave", "--grid", "255x255",
+                                                 (dir.path() / "PLANCHE.BMP").string()});
+        EXPECT_EQ(result.status, status) << result.errors;
+        EXPECT_EQ(std::filesystem::exists(dir.path() / "PLANCHE.spt"), status == 0);
+        if (status != 0) {
+            EXPECT_NE(result.errors.find("--bsave : 97932 octets, BSAVE en garde 65535 au plus"), std::string::npos)
+                << result.errors;
+        }
+    }
+}
+
 TEST(Convert, AFailedWriteIsReportedAndLeavesTheOlderFileWhole)
 {
     harness::TempDir dir;
@@ -226,6 +247,57 @@ TEST(Convert, AFailedWriteIsReportedAndLeavesTheOlderFileWhole)
     EXPECT_EQ(layout::readBytes(dir.path() / "DEUX.spt").size(), 12u) << "a longer older file is replaced whole";
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "UN.msk"));
     for (const auto& f : dir.files()) EXPECT_EQ(f.find(".tmp"), std::string::npos) << f;
+}
+
+// A picture's sprite and mask replace their older files together or not at
+// all, and the line says what was kept; the other pictures are converted.
+TEST(Convert, APictureWhoseFilesCannotAllBeWrittenKeepsItsOlderOnes)
+{
+    struct Case {
+        const char* what;
+        bool olderSprite, olderMask;  // no older mask: a folder where the mask goes
+    };
+    for (const Case c : {Case{"a folder where the mask goes", true, false}, Case{"nothing older", false, false},
+                         Case{"both too large for the file-size limit", true, true}}) {
+        SCOPED_TRACE(c.what);
+        harness::TempDir dir;
+        const auto at = [&](const char* name) { return dir.path() / name; };
+        fixtures::writeBitmap(at("GRAND.BMP"), fixtures::stripes(255, 100));  // 12,804 bytes a file
+        fixtures::writeBitmap(at("PETIT.BMP"), fixtures::stripes(8, 2));      // 12 bytes a file
+        const std::string olderSprite(3000, 's'), olderMask(5000, 'm');
+        if (c.olderSprite) std::ofstream(at("GRAND.spt"), std::ios::binary) << olderSprite;
+        if (c.olderMask) std::ofstream(at("GRAND.msk"), std::ios::binary) << olderMask;
+        else std::filesystem::create_directories(at("GRAND.msk"));
+
+        // Past the limit a write fails with EFBIG, as it would on a full disk.
+        rlimit before{};
+        ::getrlimit(RLIMIT_FSIZE, &before);
+        rlimit limit = before;
+        limit.rlim_cur = 4096;
+        const auto xfsz = ::signal(SIGXFSZ, SIG_IGN);
+        if (c.olderMask) ::setrlimit(RLIMIT_FSIZE, &limit);
+        const auto result = command(dir.path(), {"convert", "--mask", at("GRAND.BMP").string(), at("PETIT.BMP").string()});
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        ::signal(SIGXFSZ, xfsz);
+
+        EXPECT_EQ(result.status, 1);
+        const std::string failed = at(c.olderMask ? "GRAND.spt" : "GRAND.msk").string();
+        const std::string kept = c.olderMask     ? "(l'ancienne paire est restée intacte)"
+                                 : c.olderSprite ? "(l'ancien fichier " + at("GRAND.spt").string() + " est resté intact)"
+                                                 : "(rien n'a été écrit pour cette image)";
+        EXPECT_NE(result.errors.find(at("GRAND.BMP").string() + " : écriture de " + failed + " impossible : "),
+                  std::string::npos)
+            << result.errors;
+        EXPECT_TRUE(result.errors.ends_with(kept + "\n")) << result.errors;
+        EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+        if (c.olderSprite) EXPECT_EQ(layout::readBytes(at("GRAND.spt")), Bytes(olderSprite.begin(), olderSprite.end()));
+        else EXPECT_FALSE(std::filesystem::exists(at("GRAND.spt")));
+        if (c.olderMask) EXPECT_EQ(layout::readBytes(at("GRAND.msk")), Bytes(olderMask.begin(), olderMask.end()));
+        else EXPECT_TRUE(std::filesystem::is_empty(at("GRAND.msk")));
+        EXPECT_EQ(layout::readBytes(at("PETIT.spt")).size(), 12u) << "the other picture is converted";
+        EXPECT_EQ(layout::readBytes(at("PETIT.msk")).size(), 12u);
+        for (const auto& f : dir.files()) EXPECT_FALSE(f.starts_with(".sprite12-")) << f;
+    }
 }
 
 TEST(Convert, TwoBitmapsNeverWriteTheSameFile)
