@@ -49,6 +49,14 @@ set(sprite12_program_sources
   screens/menu.cpp
   screens/panneaux.cpp)
 
+# Colours onto registers: the perceptual distance, the palette builder, the
+# remapping and its dithers; below the commands, above the formats.
+set(sprite12_colours_sources
+  colours/lab.cpp
+  colours/palette_builder.cpp
+  colours/registers.cpp
+  colours/remap.cpp)
+
 # The commands for build scripts: the program's own routines without the screen.
 set(sprite12_commands_sources
   commands/basic_identifiers.cpp
@@ -67,6 +75,7 @@ set(sprite12_commands_sources
   commands/help_texts.cpp
   commands/info.cpp
   commands/picture_frames.cpp
+  commands/palette.cpp
   commands/picture_report.cpp
   commands/played_frames.cpp
   commands/preview.cpp
@@ -79,7 +88,7 @@ set(sprite12_commands_sources
 # (tests/samples_list.sh holds this list to the tracked files).
 set(sprite12_samples PAL.BMP BALLE.BMP COEUR.BMP VAISSEAU.BMP PIECE.PNG MARCHE.ASE)
 
-foreach(layer runtime program commands)
+foreach(layer runtime program colours commands)
   list(TRANSFORM sprite12_${layer}_sources PREPEND ${sprite12_src}/)
 endforeach()
 

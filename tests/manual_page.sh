@@ -27,7 +27,7 @@ page_options() {
 }
 
 for case in "--help|.SH OPTIONS" "help convert|.SS convert" "help render|.SS render" "help info|.SS info" \
-            "help preview|.SS preview"; do
+            "help preview|.SS preview" "help palette|.SS palette"; do
   args=${case%%|*} heading=${case#*|}
   # shellcheck disable=SC2086 # the words of a case are its arguments
   from_help=$(help_options $args)

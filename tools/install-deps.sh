@@ -6,6 +6,8 @@ set -euo pipefail
 
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev zlib1g-dev libcli11-dev libgtest-dev
           console-data xvfb xauth xdotool netpbm imagemagick gifsicle
+          # the yardstick of the palettes' quality (tests) and speed (bench.sh)
+          pngquant
           # the Debian package (dpkg-shlibdeps, file) and its checks (man, desktop-file-validate, lintian)
           dpkg-dev file man-db desktop-file-utils lintian
           "$@")

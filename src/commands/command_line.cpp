@@ -11,6 +11,7 @@
 #include "commands/file_names.h"
 #include "commands/help_texts.h"
 #include "commands/info.h"
+#include "commands/palette.h"
 #include "commands/render.h"
 #include "state/exit_status.h"
 
@@ -51,6 +52,15 @@ std::optional<Grid> gridOf(const std::string& text)
     const auto width = wholeNumber(text.substr(0, x)), height = wholeNumber(text.substr(x + 1));
     if (!width || !height || *width < 1 || *height < 1) return std::nullopt;
     return Grid{*width, *height};
+}
+
+// --dither's word, or nothing.
+std::optional<colours::Dither> ditherOf(const std::string& text)
+{
+    if (text == "none") return colours::Dither::none;
+    if (text == "ordered") return colours::Dither::ordered;
+    if (text == "diffusion") return colours::Dither::diffusion;
+    return std::nullopt;
 }
 
 int show(std::ostream& out, const char* help)
@@ -111,6 +121,9 @@ struct Commands::Values {
     bool mask = false, bsave = false, dosNames = false;
     std::optional<std::string> outDir;
     std::optional<std::string> output, palette, scale, over, maskFile, at, transparent, grid, frame;
+    std::optional<std::string> dither, transparentColour, colours, keepFrom;
+    std::vector<std::string> keeps;
+    bool verbose = false;
     bool basic = false, data = false, nearest = false;
     bool trim = false, animate = false;
     std::optional<std::string> tag, delay;
@@ -145,6 +158,8 @@ Commands::Commands(CLI::App& app) : app_(app), values_(std::make_shared<Values>(
     convert_->add_option("--palette", v.palette);
     convert_->add_flag("--nearest", v.nearest);
     convert_->add_option("--transparent", v.transparent);
+    convert_->add_option("--transparent-colour", v.transparentColour);
+    convert_->add_option("--dither", v.dither);
     convert_->add_option("--grid", v.grid);
     convert_->add_flag("--trim", v.trim);
     convert_->add_option("--tag", v.tag);
@@ -164,6 +179,8 @@ Commands::Commands(CLI::App& app) : app_(app), values_(std::make_shared<Values>(
     render_->add_flag("--nearest", v.nearest);
     render_->add_flag("--animate", v.animate);
     render_->add_option("--delay", v.delay);
+    render_->add_option("--dither", v.dither);
+    render_->add_option("--transparent-colour", v.transparentColour);
     render_->add_option("fichier", v.files);
 
     info_ = command(app, "info");
@@ -184,6 +201,16 @@ Commands::Commands(CLI::App& app) : app_(app), values_(std::make_shared<Values>(
     preview_->add_flag("--nearest", v.nearest);
     preview_->add_option("--delay", v.delay);
     preview_->add_option("fichier", v.files);
+
+    palette_ = command(app, "palette");
+    palette_->add_flag("--help", v.help);
+    palette_->add_option("-o", v.output);
+    palette_->add_option("--keep", v.keeps)->allow_extra_args(false);
+    palette_->add_option("--keep-from", v.keepFrom);
+    palette_->add_option("--colours", v.colours);
+    palette_->add_option("--transparent-colour", v.transparentColour);
+    palette_->add_flag("--verbose", v.verbose);
+    palette_->add_option("fichiers", v.files);
 
     help_ = command(app, "help");
     help_->add_flag("--help", v.help);
@@ -235,13 +262,14 @@ int Commands::run(const std::filesystem::path& base, std::ostream& out, std::ost
         if (topic == "render") return show(out, kRenderHelp);
         if (topic == "info") return show(out, kInfoHelp);
         if (topic == "preview") return show(out, kPreviewHelp);
+        if (topic == "palette") return show(out, kPaletteHelp);
         if (topic == "help") return show(out, kHelpHelp);
         return badCommandLine(errors, "commande inconnue : " + topic + " (les commandes : " + commandNames() + ")", "sprite12 help");
     }
     // An empty name names no file, and the file system would make of it the current folder.
     const auto empty = [](const std::optional<std::string>& name) { return name && name->empty(); };
     if (std::any_of(v.files.begin(), v.files.end(), [](const std::string& f) { return f.empty(); }) ||
-        empty(v.outDir) || empty(v.output) || empty(v.palette) || empty(v.over) || empty(v.maskFile))
+        empty(v.outDir) || empty(v.output) || empty(v.palette) || empty(v.over) || empty(v.maskFile) || empty(v.keepFrom))
         return badCommandLine(errors, "nom de fichier vide", helpToSee());
     if (named == convert_) return v.help ? show(out, kConvertHelp) : runConvert(base, errors);
     if (named == render_) return v.help ? show(out, kRenderHelp) : runRender(base, errors);
@@ -251,6 +279,7 @@ int Commands::run(const std::filesystem::path& base, std::ostream& out, std::ost
         return badCommandLine(errors, "preview montre ses images dans la fenêtre du programme : sprite12 preview FICHIER",
                               "sprite12 preview --help");
     }
+    if (named == palette_) return v.help ? show(out, kPaletteHelp) : runPalette(base, out, errors);
     if (v.help) return show(out, kInfoHelp);
     const std::string help = "sprite12 info --help";
     if (v.files.empty()) return badCommandLine(errors, "aucun fichier donné", help);
@@ -263,6 +292,29 @@ int Commands::run(const std::filesystem::path& base, std::ostream& out, std::ost
     return info(options, base, out, errors);
 }
 
+std::optional<std::string> Commands::readColours(ColourOptions& colours) const
+{
+    const Values& v = *values_;
+    if (v.palette) colours.palette = *v.palette;
+    colours.nearest = v.nearest;
+    if (v.dither) {
+        const auto dither = ditherOf(*v.dither);
+        if (!dither) return "--dither attend none, ordered ou diffusion, pas « " + *v.dither + " »";
+        colours.dither = *dither;
+        colours.nearest = true;
+    }
+    return transparentColourOf(colours.transparentColour);
+}
+
+std::optional<std::string> Commands::transparentColourOf(std::optional<rt::Rgb6>& colour) const
+{
+    const Values& v = *values_;
+    if (!v.transparentColour) return std::nullopt;
+    colour = colourOfHex(*v.transparentColour);
+    if (colour) return std::nullopt;
+    return "--transparent-colour attend une couleur #RRVVBB, pas « " + *v.transparentColour + " »";
+}
+
 int Commands::runConvert(const std::filesystem::path& base, std::ostream& errors)
 {
     const Values& v = *values_;
@@ -270,8 +322,7 @@ int Commands::runConvert(const std::filesystem::path& base, std::ostream& errors
     if (v.files.empty()) return badCommandLine(errors, "aucune image donnée", help);
     ConvertOptions options{expandPatterns(v.files), v.mask, v.bsave, {}, {}, {}, v.dosNames};
     if (v.outDir) options.outDir = *v.outDir;
-    if (v.palette) options.colours.palette = *v.palette;
-    options.colours.nearest = v.nearest;
+    if (const auto refusal = readColours(options.colours)) return badCommandLine(errors, *refusal, help);
     if (v.transparent) {
         std::string refusal;
         options.colours.transparent = boundedNumber("--transparent", *v.transparent, 0, 15, refusal);
@@ -315,8 +366,7 @@ int Commands::runRender(const std::filesystem::path& base, std::ostream& errors)
     }
     options.input = v.files.front();
     options.output = *v.output;
-    if (v.palette) options.palette = *v.palette;
-    options.nearest = v.nearest;
+    if (const auto refusal = readColours(options.colours)) return badCommandLine(errors, *refusal, help);
     if (v.frame) {
         const auto frame = wholeNumber(*v.frame);
         if (!frame || *frame < 0)
@@ -339,6 +389,72 @@ int Commands::runRender(const std::filesystem::path& base, std::ostream& errors)
         options.x = *x, options.y = *y;
     }
     return render(options, base, errors);
+}
+
+namespace {
+
+// "I=#RRGGBB", a register and its colour, or nothing.
+std::optional<std::pair<int, rt::Rgb6>> keptRegister(const std::string& text)
+{
+    const auto equals = text.find('=');
+    if (equals == std::string::npos) return std::nullopt;
+    const auto index = wholeNumber(text.substr(0, equals));
+    const auto colour = colourOfHex(text.substr(equals + 1));
+    if (!index || *index < 0 || *index > 15 || !colour) return std::nullopt;
+    return std::pair{*index, *colour};
+}
+
+// "0,7,12-15": registers, or nothing.
+std::optional<std::vector<int>> registerList(const std::string& text)
+{
+    std::vector<int> registers;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const auto comma = std::min(text.find(',', from), text.size());
+        const std::string part = text.substr(from, comma - from);
+        const auto dash = part.find('-');
+        const auto first = wholeNumber(part.substr(0, dash));
+        const auto last = dash == std::string::npos ? first : wholeNumber(part.substr(dash + 1));
+        if (!first || !last || *first < 0 || *last > 15 || *first > *last) return std::nullopt;
+        for (int i = *first; i <= *last; ++i) registers.push_back(i);
+        from = comma + 1;
+    }
+    return registers;
+}
+
+}  // namespace
+
+int Commands::runPalette(const std::filesystem::path& base, std::ostream& out, std::ostream& errors)
+{
+    const Values& v = *values_;
+    const std::string help = "sprite12 palette --help";
+    if (v.files.empty()) return badCommandLine(errors, "aucune image donnée", help);
+    if (!v.output) return badCommandLine(errors, "-o SORTIE.BMP manque", help);
+    PaletteOptions options;
+    options.pictures = expandPatterns(v.files);
+    options.output = *v.output;
+    options.verbose = v.verbose;
+    for (const auto& text : v.keeps) {
+        const auto kept = keptRegister(text);
+        if (!kept) return badCommandLine(errors, "--keep attend I=#RRVVBB, I de 0 à 15, pas « " + text + " »", help);
+        options.keep.push_back(*kept);
+    }
+    if (v.keepFrom) {
+        // FICHIER or FICHIER:0,7,15: a name may hold ':', a list of registers may not hold anything else.
+        const auto colon = v.keepFrom->rfind(':');
+        const auto registers = colon == std::string::npos ? std::nullopt : registerList(v.keepFrom->substr(colon + 1));
+        options.keepFrom = registers ? v.keepFrom->substr(0, colon) : *v.keepFrom;
+        if (registers) options.keepFromRegisters = *registers;
+        if (options.keepFrom->empty()) return badCommandLine(errors, "nom de fichier vide", help);
+    }
+    if (v.colours) {
+        std::string refusal;
+        const auto colours = boundedNumber("--colours", *v.colours, 1, 16, refusal);
+        if (!colours) return badCommandLine(errors, refusal, help);
+        options.colours = *colours;
+    }
+    if (const auto refusal = transparentColourOf(options.transparentColour)) return badCommandLine(errors, *refusal, help);
+    return palette(options, base, out, errors);
 }
 
 std::optional<int> runCommandLine(const std::vector<std::string>& args, const std::filesystem::path& base,

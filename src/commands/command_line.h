@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "commands/preview.h"
+#include "commands/colours.h"
 
 namespace commands {
 
@@ -44,7 +45,7 @@ std::optional<int> runCommandLine(const std::vector<std::string>& args, const st
 
 class Commands {
 public:
-    // Adds convert, render, info and help to `app`.
+    // Adds convert, render, info, palette and help to `app`.
     explicit Commands(CLI::App& app);
     Commands(const Commands&) = delete;
     Commands& operator=(const Commands&) = delete;
@@ -65,13 +66,18 @@ public:
 
 private:
     struct Values;
+    // The options of colours the command line gave: why they are wrong, or nothing.
+    std::optional<std::string> readColours(ColourOptions& colours) const;
+    // --transparent-colour's colour into `colour`: why it is wrong, or nothing.
+    std::optional<std::string> transparentColourOf(std::optional<rt::Rgb6>& colour) const;
     int runConvert(const std::filesystem::path& base, std::ostream& errors);
     int runRender(const std::filesystem::path& base, std::ostream& errors);
+    int runPalette(const std::filesystem::path& base, std::ostream& out, std::ostream& errors);
     // "convert, render, info, help": every command, in the order they were added.
     std::string commandNames() const;
 
     CLI::App& app_;
-    CLI::App *convert_, *render_, *info_, *preview_, *help_;
+    CLI::App *convert_, *render_, *info_, *preview_, *palette_, *help_;
     std::shared_ptr<Values> values_;
 };
 

@@ -99,7 +99,13 @@ public:
                    std::to_string(kBsaveLargest) + " au plus (un segment) ; sans --bsave, ChargeSprite de info --basic les lit";
         if (const long moved = picture.column.moved; moved > 0)
             warn(file.string() + " : " + std::to_string(moved) + (moved > 1 ? " pixels ont pris" : " pixel a pris") +
-                 " la couleur la plus proche de la palette");
+                 (options_.colours.dither == colours::Dither::none ? " la couleur la plus proche de la palette"
+                                                                   : " les couleurs tramées de la palette"));
+        if (!picture.column.differing.empty())
+            warn(file.string() + " : " + differingTable(picture.column, reference_) +
+                 " : le jeu les montrera dans les couleurs de sa palette ; essayez --palette " +
+                 (reference_.file().empty() ? "FICHIER" : reference_.file()) +
+                 " (chaque pixel au registre de sa couleur), ou les lignes PALETTE de sprite12 info --basic " + file.string());
         for (const auto& target : targets)
             if (const auto fault = dosNameFault(target.first.filename().string())) warn(*fault + " : " + target.first.string());
         return write(targets, frames, file);

@@ -124,7 +124,9 @@ std::optional<std::string> readFrames(const std::filesystem::path& file, const f
     Picture16 sheet;
     const formats::Picture picture = frameCount > 1 ? stacked(animation.frames) : std::move(animation.frames.front());
     out.alpha = picture.alpha;
-    if (auto refusal = toSixteenColours(picture, palette, colours, sheet)) return refusal;
+    // A dither draws every frame alike: each cell, or each frame of the column, is one to it.
+    const FrameSize frameSize = frameCount > 1 || choice.grid ? FrameSize{cells.width, cells.height} : FrameSize{};
+    if (auto refusal = toSixteenColours(picture, palette, colours, sheet, frameSize)) return refusal;
 
     int first = 0, last = cells.count - 1;
     if (choice.tag) {
@@ -152,6 +154,7 @@ std::optional<std::string> readFrames(const std::filesystem::path& file, const f
     const auto cut = [&](const Rectangle& part, int from, const Picture16& source, const auto& topOf, const auto& leftOf) {
         Picture16 column;
         column.registers = source.registers, column.byColour = source.byColour, column.moved = source.moved;
+        column.differing = source.differing;
         column.width = part.width, column.height = part.height * out.count;
         const auto pixels = static_cast<std::size_t>(column.width * column.height);
         column.indices.assign(pixels, 0);

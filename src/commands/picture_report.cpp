@@ -62,14 +62,20 @@ long distinctColours(const formats::Picture& picture)
     return static_cast<long>(seen.size());
 }
 
-void describeColours(bool alpha, const Picture16& sixteen, const ReferencePalette& palette, Report& report)
+void describeColours(bool alpha, const Picture16& sixteen, const ReferencePalette& palette, const ColourOptions& options,
+                     Report& report)
 {
-    report.line("transparence", alpha ? "l'alpha : transparent en dessous de 128" : "la couleur 0");
+    const std::string key = options.transparentColour ? "la couleur " + hexColour(*options.transparentColour) : "";
+    report.line("transparence", alpha ? "l'alpha : transparent en dessous de 128" + (key.empty() ? "" : ", et " + key)
+                                : !key.empty() ? key
+                                               : "la couleur " + std::to_string(options.transparent.value_or(0)));
     std::string registers = sixteen.byColour ? "couleur par couleur, dans " + palette.described()
                                              : "les indices de l'image (de 0 à 15) et sa table";
     if (sixteen.moved > 0)
         registers += ", " + plural(sixteen.moved, "pixel") + " à la couleur la plus proche";
     report.line("registres", registers);
+    if (!sixteen.differing.empty())
+        report.line("palette", differingTable(sixteen, palette) + " : voir --palette, ou les lignes PALETTE de --basic");
 }
 
 const char* directionName(formats::Tag::Direction direction)
@@ -124,7 +130,7 @@ std::optional<std::string> describeFrames(const std::filesystem::path& file, con
                                          std::to_string(visible->x) + ", " + std::to_string(visible->y) +
                                          ") avec --trim"
                                    : "rien de visible");
-    describeColours(frames.alpha, frames.column, palette, report);
+    describeColours(frames.alpha, frames.column, palette, options, report);
     return std::nullopt;
 }
 
@@ -158,7 +164,7 @@ std::optional<std::string> describePicture(Programme& p, const std::filesystem::
     Picture16 sixteen;
     refusal = read.refusal;
     if (!refusal) refusal = toSixteenColours(read.picture, palette, options, sixteen);
-    if (!refusal) describeColours(read.picture.alpha, sixteen, palette, report);
+    if (!refusal) describeColours(read.picture.alpha, sixteen, palette, options, report);
 
     if (!refusal && !png) {
         // The viewer's own reading: 4-bit bitmaps that fit the screen.

@@ -10,6 +10,7 @@
 #include "commands/frames.h"
 #include "commands/picture_frames.h"
 #include "commands/played_frames.h"
+#include "commands/one_file_command.h"
 #include "commands/sheet_file.h"
 #include "runtime/animated_gif.h"
 #include "runtime/dumps.h"
@@ -18,11 +19,6 @@
 
 namespace commands {
 namespace {
-
-// Where a command stops: the one line it prints.
-struct Stop {
-    std::string message;
-};
 
 std::string size(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
 
@@ -54,12 +50,10 @@ std::vector<std::uint8_t> scaled(const rt::Screen& screen, int width, int height
     return indices;
 }
 
-ColourOptions backgroundColours(const RenderOptions& options) { return {options.palette, options.nearest, {}}; }
-
 Picture16 backgroundOf(const RenderOptions& options, ReferencePalette& palette)
 {
     Picture16 background;
-    if (auto refusal = loadBackground(*options.over, palette, backgroundColours(options), background))
+    if (auto refusal = loadBackground(*options.over, palette, options.colours, background))
         throw Stop{*refusal};
     return background;
 }
@@ -80,7 +74,7 @@ constexpr long kMostAnimatedPixels = 1L << 26;
 std::string animation(Headless& h, const RenderOptions& options, ReferencePalette& palette)
 {
     PlayedFrames frames;
-    if (auto refusal = loadPlayedFrames(h, options.input, palette, backgroundColours(options), options.delayMs, frames))
+    if (auto refusal = loadPlayedFrames(h, options.input, palette, options.colours, options.delayMs, frames))
         throw Stop{*refusal};
     std::optional<Picture16> background;
     int width = frames.width, height = frames.height;
@@ -134,13 +128,13 @@ void draw(Headless& h, const RenderOptions& options, ReferencePalette& palette, 
 
 int render(const RenderOptions& options, const std::filesystem::path& base, std::ostream& errors)
 {
-    try {
+    return oneFileCommand("render", options.output, errors, [&] {
         FileKeys keys;
         std::string reason;
         const auto output = keys.written(options.output, reason);
         if (!output) throw Stop{"écriture de " + options.output.string() + " impossible : " + reason};
         // A file that cannot be resolved is not read: its reading refuses it.
-        std::vector<std::optional<std::filesystem::path>> reads{options.input, options.palette, options.over, options.mask};
+        std::vector<std::optional<std::filesystem::path>> reads{options.input, options.colours.palette, options.over, options.mask};
         // --animate reads the mask beside a sprite file and the picture its durations come from too.
         if (options.animate) {
             reads.emplace_back(companion(options.input));
@@ -150,7 +144,7 @@ int render(const RenderOptions& options, const std::filesystem::path& base, std:
             if (read && keys.read(*read, reason) == output)
                 throw Stop{options.output.string() + " est un des fichiers lus : l'image irait dessus"};
         Headless h(base);
-        ReferencePalette palette(options.palette, base);
+        ReferencePalette palette(options.colours.palette, base);
         if (options.animate) {
             rt::writeWholeFile(options.output, animation(h, options, palette));
             return 0;
@@ -163,15 +157,7 @@ int render(const RenderOptions& options, const std::filesystem::path& base, std:
                                         scaled(screen, width, height, options.scale), screen.palette());
         rt::writeWholeFile(options.output, png);
         return 0;
-    } catch (const Stop& stop) {
-        errors << "sprite12 render : " << stop.message << '\n';
-    } catch (const rt::ServiceFailure& failure) {
-        errors << "sprite12 render : " << failure.what() << '\n';
-    } catch (const rt::WriteFailure& failure) {
-        errors << "sprite12 render : écriture de " << options.output.string() << " impossible : " << failure.what()
-               << '\n';
-    }
-    return 1;
+    });
 }
 
 }  // namespace commands

@@ -7,13 +7,16 @@
 #include <optional>
 #include <ostream>
 
+#include "commands/colours.h"
+
 namespace commands {
 
 struct RenderOptions {
     std::filesystem::path input;   // the sprite or mask file
     std::filesystem::path output;  // the PNG
-    std::optional<std::filesystem::path> palette;  // a BMP or PNG whose colour table to use
-    bool nearest = false;          // a background's colour the palette lacks takes the nearest register
+    // The palette (a BMP or PNG whose colour table to use), and how a
+    // background's colours take its registers.
+    ColourOptions colours;
     int scale = 1;                 // each pixel N x N
     int frame = 0;                 // the frame of a sheet to draw
     // With a background: the mask PUT with AND, then the sprite with OR at (x, y).
