@@ -3,8 +3,9 @@
 # so that a file added to a layer reaches both.
 get_filename_component(sprite12_src ${CMAKE_CURRENT_LIST_DIR}/../src ABSOLUTE)
 
-# The virtual machine, but for what needs libpng (runtime/dumps.cpp) or SDL
-# (runtime/window_*.cpp), which each build provides its own way.
+# The virtual machine, but for what needs libpng (runtime/dumps.cpp), giflib
+# (runtime/animated_gif.cpp) or SDL (runtime/window_*.cpp), which each build
+# provides its own way.
 set(sprite12_runtime_sources
   runtime/basic_text.cpp
   runtime/cp850.cpp
@@ -24,8 +25,8 @@ set(sprite12_runtime_sources
   runtime/temporaries.cpp
   runtime/text_layer.cpp)
 
-# The picture files, read from their bytes alone; formats/png.cpp is libpng's reader,
-# formats/inflate.cpp zlib's, both native alone.
+# The picture files, read from their bytes alone; formats/png.cpp is libpng's
+# reader, formats/gif.cpp giflib's and formats/inflate.cpp zlib's, all native alone.
 file(GLOB sprite12_formats_sources CONFIGURE_DEPENDS ${sprite12_src}/formats/*.cpp)
 
 # The routines and the main loop.
@@ -48,6 +49,14 @@ set(sprite12_program_sources
   screens/menu.cpp
   screens/panneaux.cpp)
 
+# Colours onto registers: the perceptual distance, the palette builder, the
+# remapping and its dithers; below the commands, above the formats.
+set(sprite12_colours_sources
+  colours/lab.cpp
+  colours/palette_builder.cpp
+  colours/registers.cpp
+  colours/remap.cpp)
+
 # The commands for build scripts: the program's own routines without the screen.
 set(sprite12_commands_sources
   commands/basic_identifiers.cpp
@@ -65,7 +74,11 @@ set(sprite12_commands_sources
   commands/frames.cpp
   commands/help_texts.cpp
   commands/info.cpp
+  commands/picture_frames.cpp
+  commands/palette.cpp
   commands/picture_report.cpp
+  commands/played_frames.cpp
+  commands/preview.cpp
   commands/reading.cpp
   commands/render.cpp
   commands/sheet_file.cpp)
@@ -73,9 +86,9 @@ set(sprite12_commands_sources
 # The samples of SPRITES/ that the repository holds: what the package installs
 # and the page embeds, never what a run of the program has left beside them
 # (tests/samples_list.sh holds this list to the tracked files).
-set(sprite12_samples PAL.BMP BALLE.BMP COEUR.BMP VAISSEAU.BMP PIECE.PNG)
+set(sprite12_samples PAL.BMP BALLE.BMP COEUR.BMP VAISSEAU.BMP PIECE.PNG MARCHE.ASE)
 
-foreach(layer runtime program commands)
+foreach(layer runtime program colours commands)
   list(TRANSFORM sprite12_${layer}_sources PREPEND ${sprite12_src}/)
 endforeach()
 

@@ -51,6 +51,26 @@ expect 1 "convert --dos-names d'un nom trop long" -- convert --dos-names vaissea
 expect 0 "info" -- info SPRITES/COEUR.BMP
 grep -q 'largeur droite     : 31 (dans l.afficheur : flèche gauche 1 fois depuis 32)' out.txt || fail "info COEUR : $(cat out.txt)"
 
+# The sample animation: eight frames of its Aseprite file, their durations and
+# tags for the game, a GIF of them, and the preview stepped to frame 2 without
+# a window.
+expect 0 "convert du fichier Aseprite" -- convert --mask SPRITES/MARCHE.ASE
+[ "$(stat -c %s SPRITES/MARCHE.spt)" -eq $((8 * (4 + 4 * 32 * 3))) ] || fail "MARCHE.spt n'a pas 8 tableaux de 24x32"
+expect 0 "info du fichier Aseprite" -- info SPRITES/MARCHE.ASE
+grep -q '^  image 7            : 250 ms, saut$' out.txt && grep -q '^  étiquette          : marche : images 0 à 5, en avant$' out.txt ||
+  fail "info MARCHE.ASE : $(cat out.txt)"
+expect 0 "info --basic du sprite" -- info --basic SPRITES/MARCHE.spt
+grep -qx 'DATA 100,100,100,100,100,100,150,250' out.txt && grep -qx "CONST MarcheFirst = 0, MarcheLast = 5 ' en avant" out.txt &&
+  grep -qx "CONST SautFirst = 6, SautLast = 7 ' aller-retour" out.txt || fail "info --basic MARCHE.spt : $(cat out.txt)"
+expect 0 "render --animate" -- render --animate SPRITES/MARCHE.spt -o m.gif
+[ "$(identify -format '%T ' m.gif)" = "10 10 10 10 10 10 15 25 " ] || fail "m.gif : $(identify m.gif)"
+expect 0 "preview sans fenêtre" -- preview SPRITES/MARCHE.spt --headless --keys '{Right}{Right}{Esc}' --screenshot p.png \
+  --text-dump p.txt
+grep -q '^Image 2 (de 0 à 7) : 100 ms, marche   vitesse x1   en pause$' p.txt || fail "preview : $(tail -1 p.txt)"
+expect 0 "render --frame 2" -- render SPRITES/MARCHE.spt --frame 2 -o f2.png
+[ "$(convert p.png -crop 24x32+0+0 +repage rgb:- | md5sum)" = "$(convert f2.png rgb:- | md5sum)" ] ||
+  fail "preview ne montre pas l'image 2"
+
 echo x > SPRITES/CASSE.BMP
 expect 1 "un fichier refusé parmi d'autres" -- convert SPRITES/BALLE.BMP SPRITES/CASSE.BMP
 [ "$(wc -l < err.txt)" -eq 1 ] && grep -q 'CASSE.BMP : fichier tronqué : 2 octets, trop court' err.txt || fail "message : $(cat err.txt)"
@@ -58,7 +78,7 @@ expect 1 "un fichier refusé parmi d'autres" -- convert SPRITES/BALLE.BMP SPRITE
 # Help in French on every command.
 expect 0 "help" -- help
 grep -q "Usage : sprite12" out.txt && grep -q "convert" out.txt || fail "help : $(head -2 out.txt)"
-for command in convert render info; do
+for command in convert render info preview; do
   expect 0 "$command --help" -- "$command" --help
   grep -q "Usage : sprite12 $command" out.txt || fail "$command --help : $(head -1 out.txt)"
   expect 0 "help $command" -- help "$command"
@@ -79,6 +99,9 @@ bad render SPRITES/BALLE.spt -o x.png --scale 0
 bad render SPRITES/BALLE.spt -o x.png --over SPRITES/VAISSEAU.BMP
 bad render SPRITES/BALLE.spt -o x.png --over SPRITES/VAISSEAU.BMP --mask SPRITES/BALLE.msk --at 3
 bad info
+bad preview
+bad preview SPRITES/MARCHE.ASE --delay 5 --headless
+bad render --animate SPRITES/MARCHE.spt -o m.gif --frame 2
 bad help nulle
 bad --headless convert SPRITES/BALLE.BMP
 bad inconnue

@@ -44,6 +44,8 @@ row 2 "nom de fichier vide" -- render "" -o x.png
 row 2 "nom de fichier vide" -- render SPRITES/BALLE.spt -o ""
 row 2 "nom de fichier vide" -- convert --palette "" SPRITES/BALLE.BMP
 row 2 "nom de fichier vide" -- info ""
+row 2 "nom de fichier vide" -- palette -o "" SPRITES/BALLE.BMP
+row 2 "nom de fichier vide" -- palette -o x.bmp --keep-from ":1" SPRITES/BALLE.BMP
 row 2 "nom de fichier vide" -- --headless --keys '' --screenshot ""
 
 # 2. Named pipes, refused before they are opened; folders and links too.
@@ -51,6 +53,8 @@ row 1 "ce n'est pas un fichier ordinaire" -- info tube.bmp
 row 1 "ce n'est pas un fichier ordinaire" -- convert tube.bmp
 row 1 "ce n'est pas un fichier ordinaire" -- render tube.spt -o x.png
 row 1 "c'est un répertoire" -- convert dossier
+row 1 "ce n'est pas un fichier ordinaire" -- palette -o x.bmp tube.bmp SPRITES/BALLE.BMP
+row 1 "c'est un répertoire" -- palette -o dossier SPRITES/BALLE.BMP
 row 1 "trop de liens symboliques" -- convert boucle.bmp
 row 1 "n'est pas un répertoire" -- convert SPRITES/BALLE.BMP/x.bmp
 row 1 "nom trop long" -- convert "$(printf 'n%.0s' $(seq 300)).bmp"
@@ -63,6 +67,7 @@ rm SPRITES/PAL.BMP && mv pal.bmp SPRITES/PAL.BMP
 through=(sh -c 'ulimit -f 1 && exec "$@"' limite)
 row 1 "fichier trop gros" -- convert --mask SPRITES/VAISSEAU.BMP --out dossier
 row 1 "fichier trop gros" -- render SPRITES/VAISSEAU.spt --scale 8 -o grand.png
+row 1 "fichier trop gros" -- palette -o dossier/jeu.bmp SPRITES/VAISSEAU.BMP
 row 1 "fichier trop gros" -- --headless --keys '{Esc}' --screenshot grand.png
 through=()
 

@@ -26,7 +26,8 @@ page_options() {
     grep -oE -- '(^|[ "])-{1,2}[a-z][a-z-]*' | tr -d ' "' | sort
 }
 
-for case in "--help|.SH OPTIONS" "help convert|.SS convert" "help render|.SS render" "help info|.SS info"; do
+for case in "--help|.SH OPTIONS" "help convert|.SS convert" "help render|.SS render" "help info|.SS info" \
+            "help preview|.SS preview" "help palette|.SS palette"; do
   args=${case%%|*} heading=${case#*|}
   # shellcheck disable=SC2086 # the words of a case are its arguments
   from_help=$(help_options $args)

@@ -22,7 +22,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version : $(field Version) au lieu de $version"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture : $(field Architecture)"
 depends=$(field Depends)
-for library in 'libsdl2-[0-9.]+-[0-9]+' 'libpng[0-9]+-[0-9]+'; do
+for library in 'libsdl2-[0-9.]+-[0-9]+' 'libpng[0-9]+-[0-9]+' 'libgif[0-9]+'; do
   grep -qE "(^|, )$library( |,|$)" <<<"$depends" || fail "Depends ne donne pas $library : $depends"
 done
 field Description | grep -q "QuickBASIC" || fail "Description : $(field Description)"
@@ -35,7 +35,7 @@ awk '$1 !~ /^d/ { print $6 }' listing.txt | sort >files.txt
     share/applications/sprite12.desktop share/doc/sprite12/copyright share/doc/sprite12/changelog.gz \
     share/icons/hicolor/256x256/apps/sprite12.png share/icons/hicolor/48x48/apps/sprite12.png \
     share/man/man1/sprite12-fenetre.1.gz share/man/man1/sprite12.1.gz
-  for sample in "$source"/SPRITES/*.BMP "$source"/SPRITES/*.PNG; do
+  for sample in "$source"/SPRITES/*.BMP "$source"/SPRITES/*.PNG "$source"/SPRITES/*.ASE; do
     echo "./usr/share/doc/sprite12/exemples/SPRITES/${sample##*/}"
   done
 } | sort >expected.txt

@@ -142,11 +142,11 @@ stop() {
   fail "$*"
 }
 
-# start_window NAME SCALE: the program in a window of scale SCALE, its
-# screenshot in $out/NAME.png and its messages in $out/NAME.err; sets run (its
-# process) and wid (its window).
+# start_window NAME SCALE [ARGUMENTS...]: the program (with ARGUMENTS) in a
+# window of scale SCALE, its screenshot in $out/NAME.png and its messages in
+# $out/NAME.err; sets run (its process) and wid (its window).
 start_window() {
-  timeout 30 "$bin" --scale "$2" --screenshot "$out/$1.png" >"$out/$1.err" 2>&1 &
+  timeout 30 "$bin" "${@:3}" --scale "$2" --screenshot "$out/$1.png" >"$out/$1.err" 2>&1 &
   run=$!
   wid=$(timeout 10 xdotool search --sync --onlyvisible --name sprite12 | head -n 1)
   [ -n "$wid" ] || stop "la fenêtre sprite12 n'est pas apparue ($(head -c 300 "$out/$1.err"))"
@@ -259,6 +259,17 @@ SIZES
   xdotool key Escape
   ends_with 0 folder
 
+  # The preview plays in the window as time passes; Space pauses it, Home goes
+  # back to the first frame, Échap ends it on what the headless run of the
+  # same keys shows.
+  start_window preview 1 preview SPRITES/MARCHE.ASE
+  xdotool windowfocus --sync "$wid"
+  sleep 1
+  xdotool key space Home
+  sleep 0.5
+  xdotool key Escape
+  ends_with 0 preview
+
   # A scale too large for the screen is lowered to the largest that fits, and said.
   start_window large 9
   geometry
@@ -287,4 +298,7 @@ cd "$out" || fail "pas de dossier temporaire"
 xvfb-run -a -s "-screen 0 1600x1200x24 -fbdir $out" bash "$self" --inside "$bin" "$out" || exit 1
 [ -s window.png ] || fail "la fenêtre n'a pas écrit sa capture"
 cmp -s headless.png window.png || fail "la capture de la fenêtre diffère de celle du passage sans fenêtre"
+"$bin" preview SPRITES/MARCHE.ASE --headless --keys ' {Home}{Esc}' --screenshot preview-headless.png >preview.err 2>&1 ||
+  fail "preview sans fenêtre échoue : $(head -c 300 preview.err)"
+cmp -s preview-headless.png preview.png || fail "preview dans la fenêtre ne finit pas sur l'image 0 en pause"
 echo "la fenêtre montre ce que montre le passage sans fenêtre"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Measures sprite12 in a Release build (build-release/): conversions against
-# cp of the same files, the viewers' drawing, and the memory a huge PNG
-# takes to be refused. Each timing is the median of rounds in which the two
-# sides alternate, so that the machine's load weighs on both alike. Timings
-# live here, never in the tests.
+# cp of the same files, the viewers' drawing, the memory a huge PNG takes to
+# be refused, palette against pngquant on the montage of the same pictures,
+# and convert --dither against convert. Each timing is the median of rounds in
+# which the two sides alternate, so that the machine's load weighs on both
+# alike. Timings live here, never in the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # GNU time, for the peak memory of a run.
@@ -64,6 +65,20 @@ ratio() {
   done | median | awk '{ printf "%.2f", $1 / 1000 }'
 }
 
+# versus ROUNDS A B: the median of A's time over B's, the two run by turns.
+versus() {
+  local rounds=$1 a=$2 b=$3 i t0 t1 t2
+  for ((i = 0; i < rounds; i++)); do
+    if ((i % 2 == 0)); then
+      t0=$(now); "$a"; t1=$(now); "$b"; t2=$(now)
+      echo "$(( (t1 - t0) * 1000 / (t2 - t1) ))"
+    else
+      t0=$(now); "$b"; t1=$(now); "$a"; t2=$(now)
+      echo "$(( (t2 - t1) * 1000 / (t1 - t0) ))"
+    fi
+  done | median | awk '{ printf "%.2f", $1 / 1000 }'
+}
+
 # micro ROUNDS KEYS: microseconds a run with KEYS takes beyond the same run
 # without them, over the number of repeated steps COUNT.
 micro() {
@@ -106,3 +121,27 @@ echo "  par convert --grid 16x16                                     : $(peak co
 echo "  par info                                                     : $(peak info huge16.png)"
 echo "  par render --over                                            : $(peak render SPRITES/I0000.spt --over huge16.png --mask SPRITES/I0000.msk -o o.png)"
 echo "convert --mask --grid 16x16 d'un PNG 16 bits de 1280x1024      : $(peak convert --mask --grid 16x16 sheet16.png)"
+
+# 100 pictures of 64x64 in true colour, pixel art and waves of many colours;
+# pngquant gets their montage, side by side (ImageMagick), as one picture.
+for kind in art many; do
+  "$make" "$kind" 100 64 64 "$kind"
+  convert "$kind"/*.BMP +append "PNG24:$kind.png"
+  "$bin" palette -o "$kind.pal.bmp" "$kind"/*.BMP >/dev/null
+done
+mkdir -p dithered
+for kind in art many; do
+  eval "palette_$kind() { \"\$bin\" palette -o $kind.pal.bmp $kind/*.BMP >/dev/null; }"
+  eval "pngquant_$kind() { pngquant 16 --posterize 2 --nofs --force -o $kind.q.png $kind.png; }"
+  for dither in none ordered diffusion; do
+    eval "convert_${kind}_$dither() { \"\$bin\" convert --mask --out dithered --palette $kind.pal.bmp --dither $dither $kind/*.BMP 2>/dev/null; }"
+  done
+done
+echo "palette de 100 images 64x64 de pixel art / pngquant du montage : $(versus 11 palette_art pngquant_art)"
+echo "palette de 100 images 64x64 de milliers de couleurs / pngquant   : $(versus 11 palette_many pngquant_many)"
+for kind in art many; do
+  for dither in ordered diffusion; do
+    printf '%-64s : %s\n' "convert --dither $dither / --dither none, les mêmes 100 ($kind)" \
+      "$(versus 11 "convert_${kind}_$dither" "convert_${kind}_none")"
+  done
+done

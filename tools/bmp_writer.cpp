@@ -111,6 +111,16 @@ std::vector<uint8_t> bmp4(int width, int height, const std::vector<uint8_t>& pix
                   [&](int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; });
 }
 
+std::vector<uint8_t> bmp24(int width, int height, const std::vector<Bgr>& pixels) {
+    if (pixels.size() != static_cast<size_t>(width > 0 ? width : 0) * static_cast<size_t>(height > 0 ? height : 0))
+        throw std::invalid_argument("bmp24 : " + std::to_string(pixels.size()) + " pixels pour une image " +
+                                    std::to_string(width) + "x" + std::to_string(height));
+    return encode(width, height, 24, {}, [&](int x, int y) {
+        const Bgr& c = pixels[static_cast<size_t>(y) * width + x];
+        return static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
+    });
+}
+
 std::vector<uint8_t> bmpOtherDepth(int width, int height, int bitsPerPixel) {
     const auto checker = [](int x, int y) { return static_cast<uint32_t>((x + y) & 1); };
     switch (bitsPerPixel) {

@@ -23,6 +23,9 @@ std::array<Bgr, 16> vgaPalette();
 std::vector<uint8_t> bmp4(int width, int height, const std::vector<uint8_t>& pixels,
                           const std::array<Bgr, 16>& palette);
 
+// 24 bits per pixel: `pixels` row-major, top row first. Throws std::invalid_argument.
+std::vector<uint8_t> bmp24(int width, int height, const std::vector<Bgr>& pixels);
+
 // A valid file at 1, 8 or 24 bits per pixel with a simple checkerboard, for
 // exercising the refusal of depths other than 4. Throws std::invalid_argument.
 std::vector<uint8_t> bmpOtherDepth(int width, int height, int bitsPerPixel);

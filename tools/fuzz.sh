@@ -35,6 +35,7 @@ dictionary() {
   case $1 in
     key_script) echo tests/fuzz/keys.dict ;;
     arguments) echo tests/fuzz/arguments.dict ;;
+    gif_reader) echo tests/fuzz/gif.dict ;;
     pictures | program | *_reader) echo tests/fuzz/pictures.dict ;;
     aseprite) echo tests/fuzz/aseprite.dict ;;
   esac

@@ -4,8 +4,10 @@
 # emscripten...); does nothing when they are all there. Needs root or sudo for apt-get.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev zlib1g-dev libcli11-dev libgtest-dev
-          console-data xvfb xauth xdotool netpbm imagemagick
+packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev zlib1g-dev libcli11-dev libgtest-dev
+          console-data xvfb xauth xdotool netpbm imagemagick gifsicle
+          # the yardstick of the palettes' quality (tests) and speed (bench.sh)
+          pngquant
           # the Debian package (dpkg-shlibdeps, file) and its checks (man, desktop-file-validate, lintian)
           dpkg-dev file man-db desktop-file-utils lintian
           "$@")

@@ -1,7 +1,9 @@
 // Writes the sample working directory: the reference palette, a few sprites
-// whose widths exercise the viewer's byte-alignment cases, and a sheet of
-// animation frames as an editor saves it (PNG with transparency).
+// whose widths exercise the viewer's byte-alignment cases, a sheet of
+// animation frames as an editor saves it (PNG with transparency) and an
+// animation as an Aseprite file, with its layers and tags.
 
+#include "aseprite_writer.h"
 #include "bmp_writer.h"
 
 #include <png.h>
@@ -74,6 +76,7 @@ public:
     }
 
     std::vector<uint8_t> toBmp() const { return tools::bmp4(width_, height_, pixels_, tools::vgaPalette()); }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
 
 private:
     int width_, height_;
@@ -112,6 +115,63 @@ void writeRgbaPng(const std::filesystem::path& file, int width, int height, cons
     image.format = PNG_FORMAT_RGBA;
     if (!png_image_write_to_file(&image, file.c_str(), 0, rgba.data(), 0, nullptr))
         throw std::runtime_error("impossible d'écrire " + file.string() + " : " + image.message);
+}
+
+// A thick segment from (x1, y1) to (x2, y2), `width` across.
+Shape limb(double x1, double y1, double x2, double y2, double width) {
+    const double length = std::hypot(x2 - x1, y2 - y1), nx = (y1 - y2) / length * width / 2,
+                 ny = (x2 - x1) / length * width / 2;
+    return polygon({{x1 + nx, y1 + ny}, {x2 + nx, y2 + ny}, {x2 - nx, y2 - ny}, {x1 - nx, y1 - ny}});
+}
+
+// Someone walking to the right, 24x32: six frames of a stride (frames 0-5),
+// then a jump, crouched (6) and in the air (7). Two layers: "jambes", the legs
+// and the far arm behind, and "corps", the body, the head and the near arm.
+std::pair<Canvas, Canvas> walker(int k) {
+    Canvas behind(24, 32), front(24, 32);
+    const double stride = k < 6 ? std::sin((k + 0.5) * 3.14159265358979 / 3) : 0;
+    // The body drops as the legs part, crouches for the jump, rises in the air.
+    const double lift = k == 6 ? 3 : k == 7 ? -2 : (std::fabs(stride) > 0.75 ? 1 : 0);
+    const double hip = 20 + lift, shoulder = 12 + lift;
+    const Point foot[2] = {k == 6 ? Point{8, 30} : k == 7 ? Point{9, 26} : Point{12 + 5 * stride, 30},
+                           k == 6 ? Point{16, 30} : k == 7 ? Point{16, 25} : Point{12 - 5 * stride, 30}};
+    const Point hand[2] = {k == 7 ? Point{6, 7} : Point{12 - 4 * stride, 18 + lift},
+                           k == 7 ? Point{19, 7} : Point{12 + 4 * stride, 18 + lift}};
+    behind.paint(limb(12, shoulder, hand[1].x, hand[1].y, 2.2), Blue);
+    for (const Point& f : foot) {
+        behind.paint(limb(12, hip, f.x, f.y - 1, 2.6), DarkGrey);
+        behind.paint(ellipse(f.x + 1, f.y, 2.2, 1.2), Red);
+    }
+    front.paint(polygon({{8, shoulder - 1}, {16, shoulder - 1}, {16, hip}, {8, hip}}), LightBlue)
+        .paint(ellipse(12, shoulder - 6.5, 4.4, 4.8), Brown)
+        .paint(ellipse(12.8, shoulder - 5.6, 3.8, 3.9), LightRed)
+        .paint(ellipse(14.6, shoulder - 6.4, 0.6, 0.7), Blue)
+        .paint(limb(12, shoulder, hand[0].x, hand[0].y, 2.2), Blue);
+    return {std::move(behind), std::move(front)};
+}
+
+// The walk as an Aseprite file: an indexed sprite in the standard colours,
+// index 0 transparent, its two layers, each frame's duration, and the tags
+// "marche" (frames 0-5, forward) and "saut" (6-7, ping-pong).
+std::string walk() {
+    asefile::Sprite s;
+    s.width = 24, s.height = 32;
+    s.depth = asefile::Depth::indexed;
+    for (const auto& c : tools::vgaPalette()) s.palette.push_back({c.r, c.g, c.b, 255});
+    s.layers = {{.name = "jambes"}, {.name = "corps"}};
+    for (int k = 0; k < 8; ++k) {
+        const auto layers = walker(k);
+        asefile::Frame frame;
+        frame.durationMs = k < 6 ? 100 : k == 6 ? 150 : 250;
+        int layer = 0;
+        for (const Canvas* canvas : {&layers.first, &layers.second})
+            frame.cels.push_back({.layer = layer++, .image = asefile::indexed(24, 32, [canvas](int x, int y) {
+                                      return static_cast<int>(canvas->pixels()[static_cast<size_t>(y) * 24 + x]);
+                                  })});
+        s.frames.push_back(frame);
+    }
+    s.tags = {{.name = "marche", .from = 0, .to = 5}, {.name = "saut", .from = 6, .to = 7, .direction = 2}};
+    return asefile::write(s);
 }
 
 // 4x4 squares of 4x4 pixels, colour = 4 * row + column.
@@ -186,6 +246,7 @@ int main(int argc, char** argv) {
         int width = 0, height = 0;
         const auto sheet = coinSheet(width, height);
         writeRgbaPng(outDir / "PIECE.PNG", width, height, sheet);
+        asefile::save(outDir / "MARCHE.ASE", walk());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_samples : %s\n", e.what());
         return 1;

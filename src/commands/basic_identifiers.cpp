@@ -41,8 +41,10 @@ std::string BasicNames::pairStem(const std::filesystem::path& file) { return ste
 
 const std::vector<std::string>& BasicNames::pairSuffixes()
 {
-    static const std::vector<std::string> suffixes{kSpriteSuffix, kMaskSuffix, std::string(kSpriteSuffix) + kDataSuffix,
-                                                   std::string(kMaskSuffix) + kDataSuffix};
+    static const std::vector<std::string> suffixes{kSpriteSuffix,    kMaskSuffix,      std::string(kSpriteSuffix) + kDataSuffix,
+                                                   std::string(kMaskSuffix) + kDataSuffix,
+                                                   kTicksSuffix,     kMsSuffix,        kDurationsSuffix,
+                                                   kOffsetXSuffix,   kOffsetYSuffix};
     return suffixes;
 }
 

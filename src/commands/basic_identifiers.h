@@ -19,6 +19,16 @@ inline constexpr std::size_t kLongestBasicName = 40;
 inline constexpr const char* kSpriteSuffix = "Spr";
 inline constexpr const char* kMaskSuffix = "Msk";
 inline constexpr const char* kDataSuffix = "Donnees";
+// And for a sheet: its frames' durations (TIMER ticks, ms, their label), and
+// where frames trimmed by convert --trim go.
+inline constexpr const char* kTicksSuffix = "Tops";
+inline constexpr const char* kMsSuffix = "Ms";
+inline constexpr const char* kDurationsSuffix = "Durees";
+inline constexpr const char* kOffsetXSuffix = "Dx";
+inline constexpr const char* kOffsetYSuffix = "Dy";
+// The constants of a tag, made of its own stem: its first and last frame.
+inline constexpr const char* kFirstSuffix = "First";
+inline constexpr const char* kLastSuffix = "Last";
 
 // The names of one listing, each given once.
 class BasicNames {

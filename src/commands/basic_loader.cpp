@@ -1,9 +1,12 @@
 #include "commands/basic_loader.h"
 
 #include "commands/basic_identifiers.h"
+#include "commands/data_lines.h"
 #include "commands/dos_names.h"
+#include "commands/picture_frames.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 namespace commands {
@@ -60,6 +63,68 @@ namespace {
 
 std::string quoted(const std::filesystem::path& file) { return "\"" + dosName(file) + "\""; }
 
+// QuickBASIC's TIMER moves on 18.2 times a second.
+constexpr double kTimerTicksPerSecond = 18.2;
+
+const char* directionText(formats::Tag::Direction direction)
+{
+    switch (direction) {
+    case formats::Tag::Direction::forward: return "en avant";
+    case formats::Tag::Direction::reverse: return "a rebours";
+    case formats::Tag::Direction::pingPong: return "aller-retour";
+    case formats::Tag::Direction::pingPongReverse: return "retour-aller";
+    }
+    return "";
+}
+
+// The lines of a pair's frames, from the picture they came from: where the
+// frames trimmed by convert --trim go, the CONST lines of the tags, and the
+// DATA lines of the durations.
+void frameLines(std::ostream& out, const SpritePair& pair)
+{
+    const FrameTimes& times = pair.times;
+    const bool own = !times.picture.empty() && times.pictureFrames == pair.frames;
+    if (!times.picture.empty() && !own)
+        out << "' " << dosName(times.picture) << " a " << times.pictureFrames << " images et " << dosName(pair.sprite)
+            << " " << pair.frames << " : ni ses etiquettes ni ses durees ne vont au sprite\n";
+    const bool trimmed = own && pair.width == times.trimWidth && pair.height == times.trimHeight &&
+                         (pair.width != times.canvasWidth || pair.height != times.canvasHeight);
+    if (trimmed) {
+        const std::string dx = pair.stem + kOffsetXSuffix, dy = pair.stem + kOffsetYSuffix;
+        out << "' Rogne par convert --trim : a poser en (x + " << dx << ", y + " << dy << ") pour le canevas de "
+            << times.canvasWidth << "x" << times.canvasHeight << " en (x, y)\n";
+        out << "CONST " << dx << " = " << times.trimX << ", " << dy << " = " << times.trimY << '\n';
+    }
+    if (pair.frames < 2) return;
+    if (own && !times.tags.empty()) {
+        out << "' Les etiquettes de " << dosName(times.picture) << " : leur premiere et leur derniere image\n";
+        for (std::size_t i = 0; i < times.tags.size() && i < times.tagStems.size(); ++i) {
+            const formats::Tag& tag = times.tags[i];
+            const std::string& name = times.tagStems[i];
+            out << "CONST " << name << kFirstSuffix << " = " << tag.first << ", " << name << kLastSuffix << " = "
+                << tag.last << " ' " << directionText(tag.direction) << '\n';
+        }
+    }
+    std::vector<int> durations(static_cast<std::size_t>(pair.frames), kDefaultDelayMs);
+    if (own && times.given) durations = times.durationsMs;
+    const std::string ticks = pair.stem + kTicksSuffix, ms = pair.stem + kMsSuffix, label = pair.stem + kDurationsSuffix;
+    const std::string lastFrame = std::to_string(pair.frames - 1);
+    out << "' La duree de chaque image"
+        << (own && times.given ? " (" + dosName(times.picture) + ")" : " (" + std::to_string(kDefaultDelayMs) + " ms, a changer)")
+        << " : en tops de TIMER (18,2 par seconde), puis en ms\n";
+    out << "DIM " << ticks << "(0 TO " << lastFrame << ") AS INTEGER, " << ms << "(0 TO " << lastFrame << ") AS INTEGER\n";
+    out << "RESTORE " << label << '\n';
+    out << "FOR i% = 0 TO " << lastFrame << ": READ " << ticks << "(i%): NEXT i%\n";
+    out << "FOR i% = 0 TO " << lastFrame << ": READ " << ms << "(i%): NEXT i%\n";
+    out << label << ":\n";
+    std::vector<std::string> tickValues, msValues;
+    for (const int d : durations) {
+        tickValues.push_back(std::to_string(std::max(1L, std::lround(d * kTimerTicksPerSecond / 1000.0))));
+        msValues.push_back(std::to_string(d));
+    }
+    out << dataRows(tickValues) << dataRows(msValues);
+}
+
 // A pair's lines: its arrays, their loads, and its drawing at (x, y), by PUT
 // and by AfficheSprite; a sprite whose mask is not there yet is drawn with PSET.
 void pairLines(std::ostream& out, const SpritePair& pair)
@@ -92,6 +157,7 @@ void pairLines(std::ostream& out, const SpritePair& pair)
     out << "PUT (x, y), " << sprite << "(" << frame << "), " << (masked ? "OR\n" : "PSET\n");
     out << "' Ou par la SUB AfficheSprite" << (masked ? "" : ", le sprite pour masque") << " (x% et y% : des entiers)\n";
     out << "AfficheSprite x%, y%, " << sprite << "(), " << mask << "(), " << frame << '\n';
+    frameLines(out, pair);
 }
 
 }  // namespace

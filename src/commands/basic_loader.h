@@ -6,9 +6,24 @@
 #include <string>
 #include <vector>
 
+#include "formats/animation.h"
 #include "runtime/screen.h"
 
 namespace commands {
+
+// The frames of a pair as the picture they came from gives them.
+struct FrameTimes {
+    std::filesystem::path picture;  // empty when there is none beside the sprite
+    std::vector<int> durationsMs;   // one a frame
+    bool given = false;             // by the picture; else kDefaultDelayMs each
+    std::vector<formats::Tag> tags;
+    std::vector<std::string> tagStems;  // one a tag: its constants' names before First and Last
+    int pictureFrames = 0;          // when not the pair's own count, neither tags nor durations are its
+    // The picture's canvas, and what convert --trim keeps of it: a sprite of
+    // that size was trimmed, and a game puts it at that offset.
+    int canvasWidth = 0, canvasHeight = 0;
+    int trimX = 0, trimY = 0, trimWidth = 0, trimHeight = 0;
+};
 
 // A sprite file and the mask file of the same picture, or the other way round.
 struct SpritePair {
@@ -18,6 +33,7 @@ struct SpritePair {
     long words = 0;      // of the complete image array of one frame
     int frames = 1;      // the frames of a sheet, one array after another
     bool bsave = false;  // written behind BSAVE's header
+    FrameTimes times;    // for a sheet, or a sprite of a picture with frames
     std::string stem;    // of its arrays' names (BasicNames::pairStem)
 };
 
@@ -41,11 +57,13 @@ long paletteCode(rt::Rgb6 colour);
 // two DIM lines, its two loads and its two PUT lines (the mask with AND, then
 // the sprite with OR; for a sheet those of frame k), or for a sprite without
 // its mask one of each and a PUT with PSET, then the same drawing by
-// AfficheSprite; then the SUBs, after the module's code as QuickBASIC keeps
-// them: the one that loads a file (GET # word by word, or BLOAD for BSAVE
-// files) and AfficheSprite, which draws an image of a sprite through its mask,
-// or with PSET when given the sprite for its mask. Its own text is plain
-// ASCII, for a DOS editor.
+// AfficheSprite; for a sheet, one CONST line for each tag naming its first and
+// last frame, where frames trimmed by convert --trim go, and the frames'
+// durations as DATA in TIMER ticks and in ms; then the SUBs, after the
+// module's code as QuickBASIC keeps them: the one that loads a file (GET #
+// word by word, or BLOAD for BSAVE files) and AfficheSprite, which draws an
+// image of a sprite through its mask, or with PSET when given the sprite for
+// its mask. Its own text is plain ASCII, for a DOS editor.
 std::string basicLoader(const std::vector<PictureColours>& pictures, const std::vector<SpritePair>& pairs);
 
 }  // namespace commands

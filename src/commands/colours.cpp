@@ -17,13 +17,7 @@ namespace {
 
 constexpr int kRegisters = 16;
 
-// What the registers keep of an 8-bit component: its six high bits, as the
-// palette call of the interactive program gives them.
-rt::Rgb6 sixBits(const formats::Rgba& c)
-{
-    return {static_cast<std::uint8_t>(c.red >> 2), static_cast<std::uint8_t>(c.green >> 2),
-            static_cast<std::uint8_t>(c.blue >> 2)};
-}
+using colours::sixBits;
 
 // The colour table of a BMP or a PNG; why not, or nothing. A bitmap lends its
 // table whatever its pixel rows hold.
@@ -46,36 +40,16 @@ std::optional<std::string> colourTable(const std::filesystem::path& file, std::v
     return std::nullopt;
 }
 
-int squaredDistance(rt::Rgb6 a, rt::Rgb6 b)
-{
-    const auto d = [](int u, int v) { return (u - v) * (u - v); };
-    return d(a.r, b.r) + d(a.g, b.g) + d(a.b, b.b);
-}
-
-// The lowest register of exactly `colour`, or -1.
-int exactRegister(const rt::Palette& palette, rt::Rgb6 colour)
-{
-    for (int i = 0; i < kRegisters; ++i)
-        if (palette[i] == colour) return i;
-    return -1;
-}
-
-int nearestRegister(const rt::Palette& palette, rt::Rgb6 colour)
-{
-    int best = 0;
-    for (int i = 1; i < kRegisters; ++i)
-        if (squaredDistance(palette[i], colour) < squaredDistance(palette[best], colour)) best = i;
-    return best;
-}
-
 // Per index value: whether its pixels let the background through. With alpha
-// the table says; without, the one index chosen (0 by default) does.
+// the table says; a transparent colour, every entry of that colour;
+// otherwise the one index chosen (0 by default) does.
 std::array<std::uint8_t, 256> clearIndices(const formats::Picture& picture, const ColourOptions& options)
 {
     std::array<std::uint8_t, 256> clear{};
-    if (!picture.alpha) clear[static_cast<std::size_t>(options.transparent.value_or(0))] = 1;
-    else
-        for (std::size_t i = 0; i < picture.table.size() && i < clear.size(); ++i) clear[i] = picture.table[i].alpha < 128;
+    const auto& key = options.transparentColour;
+    if (!picture.alpha && !key) clear[static_cast<std::size_t>(options.transparent.value_or(0))] = 1;
+    for (std::size_t i = 0; i < picture.table.size() && i < clear.size(); ++i)
+        if ((picture.alpha && picture.table[i].alpha < 128) || (key && sixBits(picture.table[i]) == *key)) clear[i] = 1;
     return clear;
 }
 
@@ -97,24 +71,27 @@ bool keepsToSixteen(const formats::Picture& picture, const std::array<std::uint8
     return true;
 }
 
-// The registers of six-bit colours, found once each: a picture has few colours
-// and many pixels.
-class RegisterOf {
-public:
-    explicit RegisterOf(const rt::Palette& palette) : palette_(palette), found_(1 << 18, kUnknown) {}
-    // The lowest register of exactly `colour`, or -1.
-    int operator()(rt::Rgb6 colour)
-    {
-        std::int8_t& found = found_[static_cast<std::size_t>(colour.r << 12 | colour.g << 6 | colour.b)];
-        if (found == kUnknown) found = static_cast<std::int8_t>(exactRegister(palette_, colour));
-        return found;
-    }
+// The used indices, past those that let the background through, whose
+// colour in the table is not the reference's.
+std::vector<int> differingIndices(const formats::Picture& picture, const std::array<std::uint8_t, 256>& clear,
+                                  const rt::Palette& reference)
+{
+    std::array<bool, 256> used{};
+    for (const std::uint8_t index : picture.indices) used[index] = true;
+    std::vector<int> differing;
+    for (std::size_t i = 0; i < kRegisters && i < picture.table.size(); ++i)
+        if (used[i] && !clear[i] && sixBits(picture.table[i]) != reference[i]) differing.push_back(static_cast<int>(i));
+    return differing;
+}
 
-private:
-    static constexpr std::int8_t kUnknown = -2;
-    const rt::Palette& palette_;
-    std::vector<std::int8_t> found_;
-};
+// "1, 2 et 4"
+std::string listed(const std::vector<int>& numbers)
+{
+    std::string text;
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == numbers.size() ? " et " : ", ") + std::to_string(numbers[i]);
+    return text;
+}
 
 }  // namespace
 
@@ -123,6 +100,29 @@ std::string hexColour(const formats::Rgba& c)
     char text[8];
     std::snprintf(text, sizeof text, "#%02X%02X%02X", c.red, c.green, c.blue);
     return text;
+}
+
+std::string hexColour(rt::Rgb6 c) { return hexColour({rt::to8bit(c.r), rt::to8bit(c.g), rt::to8bit(c.b), 255}); }
+
+std::optional<rt::Rgb6> colourOfHex(const std::string& text)
+{
+    const std::string digits = text.starts_with('#') ? text.substr(1) : text;
+    if (digits.size() != 6 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return std::nullopt;
+    const auto component = [&](int i) { return static_cast<std::uint8_t>(std::stoi(digits.substr(2 * i, 2), nullptr, 16)); };
+    return sixBits({component(0), component(1), component(2), 255});
+}
+
+std::string differingTable(const Picture16& picture, const ReferencePalette& reference)
+{
+    return "sa table diffère de " + reference.described() + (picture.differing.size() > 1 ? " aux registres " : " au registre ") +
+           listed(picture.differing);
+}
+
+colours::Registers& ReferencePalette::mapping()
+{
+    if (!mapping_) mapping_.emplace(registers_);
+    return *mapping_;
 }
 
 std::optional<std::string> ReferencePalette::load()
@@ -155,29 +155,34 @@ std::optional<std::string> ReferencePalette::load()
     if (refusal_) return refusal_;
     for (std::size_t i = 0; i < table.size() && i < kRegisters; ++i) registers_[i] = sixBits(table[i]);
     described_ = "la palette de " + shown;
+    file_ = shown;
     return std::nullopt;
 }
 
 std::optional<std::string> toSixteenColours(const formats::Picture& picture, ReferencePalette& palette,
-                                            const ColourOptions& options, Picture16& out)
+                                            const ColourOptions& options, Picture16& out, FrameSize frames)
 {
     const std::array<std::uint8_t, 256> clear = clearIndices(picture, options);
-    const bool keep = keepsToSixteen(picture, clear);
+    // A palette named takes every picture by its colours; without one, a
+    // picture that keeps to 16 indices keeps them, as the program does.
+    const bool keep = !options.palette && keepsToSixteen(picture, clear);
     // A picture that keeps its indices takes from the palette only the
     // registers past its table, and does without it when it cannot be read.
-    if (const auto refusal = palette.load(); refusal && !keep) return refusal;
+    const auto refusal = palette.load();
+    if (refusal && !keep) return refusal;
     const rt::Palette& reference = palette.registers();
-    out = Picture16{picture.width, picture.height, {}, {}, reference, !keep, 0};
+    out = Picture16{picture.width, picture.height, {}, {}, reference, !keep, 0, {}};
     const auto pixels = static_cast<std::size_t>(picture.width * picture.height);
     out.indices.resize(pixels);
     out.transparent.resize(pixels);
     if (keep) {
         for (std::size_t i = 0; i < picture.table.size() && i < kRegisters; ++i) out.registers[i] = sixBits(picture.table[i]);
+        if (!refusal) out.differing = differingIndices(picture, clear, reference);
         // Plain pointers: stores through bytes would make the compiler reload the vectors' own.
         const std::uint8_t* from = picture.indices.data();
         std::uint8_t* indices = out.indices.data();
         std::uint8_t* through = out.transparent.data();
-        if (!picture.alpha) {
+        if (!picture.alpha && !options.transparentColour) {
             // One index lets the background through: a comparison, no table.
             const std::uint8_t clearIndex = static_cast<std::uint8_t>(options.transparent.value_or(0));
             for (std::size_t i = 0; i < pixels; ++i) {
@@ -195,29 +200,39 @@ std::optional<std::string> toSixteenColours(const formats::Picture& picture, Ref
         return std::nullopt;
     }
 
-    RegisterOf registerOf(reference);
-    const int clearIndex = options.transparent.value_or(0);
+    colours::Pixels six{picture.width, picture.height, {}, {}, frames.width, frames.height};
+    six.colours.reserve(pixels);
+    six.clear.resize(pixels);
+    const auto& key = options.transparentColour;
     for (long y = 0; y < picture.height; ++y)
         for (long x = 0; x < picture.width; ++x) {
-            const std::size_t at = static_cast<std::size_t>(y * picture.width + x);
             const formats::Rgba colour = picture.at(x, y);
-            if (picture.alpha && colour.alpha < 128) {
-                out.transparent[at] = 1, out.indices[at] = 0;
-                continue;
-            }
-            int index = registerOf(sixBits(colour));
-            if (index < 0) {
-                if (!options.nearest)
-                    return "couleur " + hexColour(colour) + " absente de la palette, en (" + std::to_string(x) + ", " +
-                           std::to_string(y) + ")";
-                index = nearestRegister(reference, sixBits(colour));
-                ++out.moved;
-            }
-            // Without alpha of its own, one index stands for the background: its pixels become 0.
-            const bool through = !picture.alpha && index == clearIndex;
-            out.transparent[at] = through;
-            out.indices[at] = static_cast<std::uint8_t>(through ? 0 : index);
+            const std::size_t at = six.colours.size();
+            six.colours.push_back(sixBits(colour));
+            six.clear[at] = (picture.alpha && colour.alpha < 128) || (key && six.colours.back() == *key);
         }
+    colours::Registers& registers = palette.mapping();
+    // A palette named is the one to map onto: what it lacks takes its
+    // nearest register, said as for --nearest. Only the default palette,
+    // which nobody chose for the picture, refuses.
+    if (!options.nearest && !options.palette)
+        for (std::size_t at = 0; at < pixels; ++at)
+            if (!six.clear[at] && registers.exact(six.colours[at]) < 0) {
+                const long x = static_cast<long>(at) % picture.width, y = static_cast<long>(at) / picture.width;
+                return "couleur " + hexColour(picture.at(x, y)) + " absente de la palette, en (" + std::to_string(x) + ", " +
+                       std::to_string(y) + ") : essayez --dither, ou sprite12 palette pour choisir les registres";
+            }
+    // Without alpha or a colour of its own, one register stands for the
+    // background: the pixels that take it let the background through, and
+    // no dither reaches into them.
+    if (!picture.alpha && !key) {
+        const int clearIndex = options.transparent.value_or(0);
+        for (std::size_t at = 0; at < pixels; ++at) six.clear[at] = registers.nearest(six.colours[at]) == clearIndex;
+    }
+    colours::Remapped mapped = colours::remap(six, registers, options.dither);
+    out.moved = mapped.missing;
+    out.indices = std::move(mapped.indices);
+    out.transparent = std::move(six.clear);
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 // A picture's pixels as the 16 colour registers of SCREEN 12: the indices of
-// an indexed picture that keeps to 0-15, otherwise each colour's register in
-// a reference palette; and which pixels are transparent.
+// an indexed picture that keeps to 0-15 when no palette is named, otherwise
+// each colour's register in the reference palette; and which pixels are
+// transparent.
 #pragma once
 
 #include <cstdint>
@@ -9,15 +10,25 @@
 #include <string>
 #include <vector>
 
+#include "colours/remap.h"
 #include "formats/picture.h"
 #include "runtime/screen.h"
 
 namespace commands {
 
 struct ColourOptions {
-    std::optional<std::filesystem::path> palette;  // --palette: a BMP or PNG with a colour table
-    bool nearest = false;                          // a colour the palette lacks takes the nearest register
+    // --palette: a BMP or PNG with a colour table, onto which every picture
+    // is mapped by its colours, a colour it lacks taking the nearest register
+    std::optional<std::filesystem::path> palette;
+    bool nearest = false;                          // so does a colour the default palette lacks
+    colours::Dither dither = colours::Dither::none;  // how, when it does
     std::optional<int> transparent;                // the index that lets the background through, 0 by default
+    std::optional<rt::Rgb6> transparentColour;     // the colour that does, whatever its index
+};
+
+// The frames a picture is cut into, for the dithers: the whole picture when 0.
+struct FrameSize {
+    long width = 0, height = 0;
 };
 
 // A picture as a SCREEN 12 program draws it.
@@ -28,6 +39,9 @@ struct Picture16 {
     rt::Palette registers;                  // the colours the program gives the registers
     bool byColour = false;                  // mapped by colour onto the reference palette
     long moved = 0;                         // pixels the nearest colour stood in for
+    // Kept indices whose colour in the picture's table is not the reference
+    // palette's: the game shows them in the reference's colours.
+    std::vector<int> differing;
 
     int at(long x, long y) const { return indices[static_cast<std::size_t>(y * width + x)]; }
     bool clear(long x, long y) const { return transparent[static_cast<std::size_t>(y * width + x)] != 0; }
@@ -51,6 +65,11 @@ public:
     // Where the registers come from, once loaded: "la palette de FILE", or
     // "la palette des 16 couleurs standard".
     const std::string& described() const { return described_; }
+    // The file they come from, once loaded; empty for the standard colours.
+    const std::string& file() const { return file_; }
+    // The registers with what they found of colours so far, for every
+    // picture mapped onto them.
+    colours::Registers& mapping();
 
 private:
     std::optional<std::filesystem::path> chosen_;
@@ -59,14 +78,23 @@ private:
     std::optional<std::string> refusal_;
     rt::Palette registers_ = rt::standardPalette();
     std::string described_ = "la palette des 16 couleurs standard";
+    std::string file_;
+    std::optional<colours::Registers> mapping_;
 };
 
 // `picture` in 16 colours against `reference`: why not (a colour the palette
 // lacks, with its first pixel), or nothing.
 std::optional<std::string> toSixteenColours(const formats::Picture& picture, ReferencePalette& reference,
-                                            const ColourOptions& options, Picture16& out);
+                                            const ColourOptions& options, Picture16& out, FrameSize frames = {});
+
+// "sa table diffère de la palette de SPRITES/PAL.BMP aux registres 1, 2 et
+// 4", for a picture whose `differing` is not empty.
+std::string differingTable(const Picture16& picture, const ReferencePalette& reference);
 
 // "#FF8000"
 std::string hexColour(const formats::Rgba& colour);
+std::string hexColour(rt::Rgb6 colour);
+// "#FF8000" (any case, with or without "#") on six bits; nothing when it is not one.
+std::optional<rt::Rgb6> colourOfHex(const std::string& text);
 
 }  // namespace commands

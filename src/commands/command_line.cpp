@@ -11,6 +11,7 @@
 #include "commands/file_names.h"
 #include "commands/help_texts.h"
 #include "commands/info.h"
+#include "commands/palette.h"
 #include "commands/render.h"
 #include "state/exit_status.h"
 
@@ -51,6 +52,15 @@ std::optional<Grid> gridOf(const std::string& text)
     const auto width = wholeNumber(text.substr(0, x)), height = wholeNumber(text.substr(x + 1));
     if (!width || !height || *width < 1 || *height < 1) return std::nullopt;
     return Grid{*width, *height};
+}
+
+// --dither's word, or nothing.
+std::optional<colours::Dither> ditherOf(const std::string& text)
+{
+    if (text == "none") return colours::Dither::none;
+    if (text == "ordered") return colours::Dither::ordered;
+    if (text == "diffusion") return colours::Dither::diffusion;
+    return std::nullopt;
 }
 
 int show(std::ostream& out, const char* help)
@@ -111,9 +121,27 @@ struct Commands::Values {
     bool mask = false, bsave = false, dosNames = false;
     std::optional<std::string> outDir;
     std::optional<std::string> output, palette, scale, over, maskFile, at, transparent, grid, frame;
+    std::optional<std::string> dither, transparentColour, colours, keepFrom;
+    std::vector<std::string> keeps;
+    bool verbose = false;
     bool basic = false, data = false, nearest = false;
+    bool trim = false, animate = false;
+    std::optional<std::string> tag, delay;
+    std::vector<std::string> layers, hidden;
     std::vector<std::string> topics;
 };
+
+namespace {
+
+// An option given once for each name: "--layer A --layer B", never "--layer A B",
+// which would take the files after it for names.
+void addRepeated(CLI::App* command, const char* name, std::vector<std::string>& values)
+{
+    command->add_option(name, values)->expected(1)->allow_extra_args(false)->multi_option_policy(
+        CLI::MultiOptionPolicy::TakeAll);
+}
+
+}  // namespace
 
 Commands::Commands(CLI::App& app) : app_(app), values_(std::make_shared<Values>())
 {
@@ -130,7 +158,13 @@ Commands::Commands(CLI::App& app) : app_(app), values_(std::make_shared<Values>(
     convert_->add_option("--palette", v.palette);
     convert_->add_flag("--nearest", v.nearest);
     convert_->add_option("--transparent", v.transparent);
+    convert_->add_option("--transparent-colour", v.transparentColour);
+    convert_->add_option("--dither", v.dither);
     convert_->add_option("--grid", v.grid);
+    convert_->add_flag("--trim", v.trim);
+    convert_->add_option("--tag", v.tag);
+    addRepeated(convert_, "--layer", v.layers);
+    addRepeated(convert_, "--hide", v.hidden);
     convert_->add_option("fichiers", v.files);
 
     render_ = command(app, "render");
@@ -143,6 +177,10 @@ Commands::Commands(CLI::App& app) : app_(app), values_(std::make_shared<Values>(
     render_->add_option("--at", v.at);
     render_->add_option("--frame", v.frame);
     render_->add_flag("--nearest", v.nearest);
+    render_->add_flag("--animate", v.animate);
+    render_->add_option("--delay", v.delay);
+    render_->add_option("--dither", v.dither);
+    render_->add_option("--transparent-colour", v.transparentColour);
     render_->add_option("fichier", v.files);
 
     info_ = command(app, "info");
@@ -154,12 +192,56 @@ Commands::Commands(CLI::App& app) : app_(app), values_(std::make_shared<Values>(
     info_->add_flag("--nearest", v.nearest);
     info_->add_option("fichiers", v.files);
 
+    preview_ = command(app, "preview");
+    // The program's own options (--headless, --keys, --screenshot...) may come after its file.
+    preview_->fallthrough();
+    preview_->add_flag("--help", v.help);
+    preview_->add_option("--over", v.over);
+    preview_->add_option("--palette", v.palette);
+    preview_->add_flag("--nearest", v.nearest);
+    preview_->add_option("--delay", v.delay);
+    preview_->add_option("fichier", v.files);
+
+    palette_ = command(app, "palette");
+    palette_->add_flag("--help", v.help);
+    palette_->add_option("-o", v.output);
+    palette_->add_option("--keep", v.keeps)->allow_extra_args(false);
+    palette_->add_option("--keep-from", v.keepFrom);
+    palette_->add_option("--colours", v.colours);
+    palette_->add_option("--transparent-colour", v.transparentColour);
+    palette_->add_flag("--verbose", v.verbose);
+    palette_->add_option("fichiers", v.files);
+
     help_ = command(app, "help");
     help_->add_flag("--help", v.help);
     help_->add_option("commande", v.topics);
 }
 
 bool Commands::chosen() const { return !app_.get_subcommands().empty(); }
+
+bool Commands::previewChosen() const { return chosen() && app_.get_subcommands().front() == preview_; }
+
+std::optional<int> Commands::previewOptions(std::ostream& shown, std::ostream& errors, PreviewOptions& out) const
+{
+    const Values& v = *values_;
+    if (v.help) return show(shown, kPreviewHelp);
+    const std::string help = "sprite12 preview --help";
+    if (v.files.empty()) return badCommandLine(errors, "aucun sprite ni image donné", help);
+    if (v.files.size() > 1) return badCommandLine(errors, "un seul sprite ou image à la fois", help);
+    const auto empty = [](const std::optional<std::string>& name) { return name && name->empty(); };
+    if (v.files.front().empty() || empty(v.over) || empty(v.palette))
+        return badCommandLine(errors, "nom de fichier vide", help);
+    out.input = v.files.front();
+    if (v.over) out.over = *v.over;
+    if (v.palette) out.palette = *v.palette;
+    out.nearest = v.nearest;
+    if (v.delay) {
+        std::string refusal;
+        out.delayMs = boundedNumber("--delay", *v.delay, 10, kLongestDelayMs, refusal);
+        if (!out.delayMs) return badCommandLine(errors, refusal, help);
+    }
+    return std::nullopt;
+}
 
 std::string Commands::helpToSee() const
 {
@@ -179,16 +261,25 @@ int Commands::run(const std::filesystem::path& base, std::ostream& out, std::ost
         if (topic == "convert") return show(out, kConvertHelp);
         if (topic == "render") return show(out, kRenderHelp);
         if (topic == "info") return show(out, kInfoHelp);
+        if (topic == "preview") return show(out, kPreviewHelp);
+        if (topic == "palette") return show(out, kPaletteHelp);
         if (topic == "help") return show(out, kHelpHelp);
         return badCommandLine(errors, "commande inconnue : " + topic + " (les commandes : " + commandNames() + ")", "sprite12 help");
     }
     // An empty name names no file, and the file system would make of it the current folder.
     const auto empty = [](const std::optional<std::string>& name) { return name && name->empty(); };
     if (std::any_of(v.files.begin(), v.files.end(), [](const std::string& f) { return f.empty(); }) ||
-        empty(v.outDir) || empty(v.output) || empty(v.palette) || empty(v.over) || empty(v.maskFile))
+        empty(v.outDir) || empty(v.output) || empty(v.palette) || empty(v.over) || empty(v.maskFile) || empty(v.keepFrom))
         return badCommandLine(errors, "nom de fichier vide", helpToSee());
     if (named == convert_) return v.help ? show(out, kConvertHelp) : runConvert(base, errors);
     if (named == render_) return v.help ? show(out, kRenderHelp) : runRender(base, errors);
+    if (named == preview_) {
+        if (v.help) return show(out, kPreviewHelp);
+        // Only main() has a window or a key script to play it on.
+        return badCommandLine(errors, "preview montre ses images dans la fenêtre du programme : sprite12 preview FICHIER",
+                              "sprite12 preview --help");
+    }
+    if (named == palette_) return v.help ? show(out, kPaletteHelp) : runPalette(base, out, errors);
     if (v.help) return show(out, kInfoHelp);
     const std::string help = "sprite12 info --help";
     if (v.files.empty()) return badCommandLine(errors, "aucun fichier donné", help);
@@ -201,6 +292,29 @@ int Commands::run(const std::filesystem::path& base, std::ostream& out, std::ost
     return info(options, base, out, errors);
 }
 
+std::optional<std::string> Commands::readColours(ColourOptions& colours) const
+{
+    const Values& v = *values_;
+    if (v.palette) colours.palette = *v.palette;
+    colours.nearest = v.nearest;
+    if (v.dither) {
+        const auto dither = ditherOf(*v.dither);
+        if (!dither) return "--dither attend none, ordered ou diffusion, pas « " + *v.dither + " »";
+        colours.dither = *dither;
+        colours.nearest = true;
+    }
+    return transparentColourOf(colours.transparentColour);
+}
+
+std::optional<std::string> Commands::transparentColourOf(std::optional<rt::Rgb6>& colour) const
+{
+    const Values& v = *values_;
+    if (!v.transparentColour) return std::nullopt;
+    colour = colourOfHex(*v.transparentColour);
+    if (colour) return std::nullopt;
+    return "--transparent-colour attend une couleur #RRVVBB, pas « " + *v.transparentColour + " »";
+}
+
 int Commands::runConvert(const std::filesystem::path& base, std::ostream& errors)
 {
     const Values& v = *values_;
@@ -208,18 +322,20 @@ int Commands::runConvert(const std::filesystem::path& base, std::ostream& errors
     if (v.files.empty()) return badCommandLine(errors, "aucune image donnée", help);
     ConvertOptions options{expandPatterns(v.files), v.mask, v.bsave, {}, {}, {}, v.dosNames};
     if (v.outDir) options.outDir = *v.outDir;
-    if (v.palette) options.colours.palette = *v.palette;
-    options.colours.nearest = v.nearest;
+    if (const auto refusal = readColours(options.colours)) return badCommandLine(errors, *refusal, help);
     if (v.transparent) {
         std::string refusal;
         options.colours.transparent = boundedNumber("--transparent", *v.transparent, 0, 15, refusal);
         if (!options.colours.transparent) return badCommandLine(errors, refusal, help);
     }
     if (v.grid) {
-        options.grid = gridOf(*v.grid);
-        if (!options.grid)
+        options.frames.grid = gridOf(*v.grid);
+        if (!options.frames.grid)
             return badCommandLine(errors, "--grid attend LxH, deux nombres entiers de 1 ou plus, pas « " + *v.grid + " »", help);
     }
+    options.frames.trim = v.trim;
+    options.frames.tag = v.tag;
+    options.frames.layers = {v.layers, v.hidden};
     const bool terminal = isatty(STDERR_FILENO) == 1;
     return convert(options, base, errors, terminal);
 }
@@ -230,16 +346,27 @@ int Commands::runRender(const std::filesystem::path& base, std::ostream& errors)
     const std::string help = "sprite12 render --help";
     if (v.files.empty()) return badCommandLine(errors, "aucun sprite ni masque donné", help);
     if (v.files.size() > 1) return badCommandLine(errors, "un seul sprite ou masque à la fois", help);
-    if (!v.output) return badCommandLine(errors, "-o SORTIE.png manque", help);
-    if (v.over && !v.maskFile) return badCommandLine(errors, "--over va avec --mask MASQUE.msk", help);
-    if (v.maskFile && !v.over) return badCommandLine(errors, "--mask va avec --over FOND", help);
+    if (!v.output) return badCommandLine(errors, v.animate ? "-o SORTIE.gif manque" : "-o SORTIE.png manque", help);
+    if (v.animate) {
+        if (v.frame) return badCommandLine(errors, "--frame ne va pas avec --animate, qui les prend toutes", help);
+        if (v.maskFile) return badCommandLine(errors, "--animate prend le masque à côté du sprite, sans --mask", help);
+    } else {
+        if (v.delay) return badCommandLine(errors, "--delay va avec --animate", help);
+        if (v.over && !v.maskFile) return badCommandLine(errors, "--over va avec --mask MASQUE.msk", help);
+        if (v.maskFile && !v.over) return badCommandLine(errors, "--mask va avec --over FOND", help);
+    }
     if (v.at && !v.over) return badCommandLine(errors, "--at va avec --over FOND", help);
 
     RenderOptions options;
+    options.animate = v.animate;
+    if (v.delay) {
+        std::string refusal;
+        options.delayMs = boundedNumber("--delay", *v.delay, 10, kLongestDelayMs, refusal);
+        if (!options.delayMs) return badCommandLine(errors, refusal, help);
+    }
     options.input = v.files.front();
     options.output = *v.output;
-    if (v.palette) options.palette = *v.palette;
-    options.nearest = v.nearest;
+    if (const auto refusal = readColours(options.colours)) return badCommandLine(errors, *refusal, help);
     if (v.frame) {
         const auto frame = wholeNumber(*v.frame);
         if (!frame || *frame < 0)
@@ -252,10 +379,8 @@ int Commands::runRender(const std::filesystem::path& base, std::ostream& errors)
         if (!scale) return badCommandLine(errors, refusal, help);
         options.scale = *scale;
     }
-    if (v.over) {
-        options.over = *v.over;
-        options.mask = *v.maskFile;
-    }
+    if (v.over) options.over = *v.over;
+    if (v.maskFile) options.mask = *v.maskFile;
     if (v.at) {
         const auto comma = v.at->find(',');
         const auto x = comma == std::string::npos ? std::nullopt : wholeNumber(v.at->substr(0, comma));
@@ -264,6 +389,72 @@ int Commands::runRender(const std::filesystem::path& base, std::ostream& errors)
         options.x = *x, options.y = *y;
     }
     return render(options, base, errors);
+}
+
+namespace {
+
+// "I=#RRGGBB", a register and its colour, or nothing.
+std::optional<std::pair<int, rt::Rgb6>> keptRegister(const std::string& text)
+{
+    const auto equals = text.find('=');
+    if (equals == std::string::npos) return std::nullopt;
+    const auto index = wholeNumber(text.substr(0, equals));
+    const auto colour = colourOfHex(text.substr(equals + 1));
+    if (!index || *index < 0 || *index > 15 || !colour) return std::nullopt;
+    return std::pair{*index, *colour};
+}
+
+// "0,7,12-15": registers, or nothing.
+std::optional<std::vector<int>> registerList(const std::string& text)
+{
+    std::vector<int> registers;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const auto comma = std::min(text.find(',', from), text.size());
+        const std::string part = text.substr(from, comma - from);
+        const auto dash = part.find('-');
+        const auto first = wholeNumber(part.substr(0, dash));
+        const auto last = dash == std::string::npos ? first : wholeNumber(part.substr(dash + 1));
+        if (!first || !last || *first < 0 || *last > 15 || *first > *last) return std::nullopt;
+        for (int i = *first; i <= *last; ++i) registers.push_back(i);
+        from = comma + 1;
+    }
+    return registers;
+}
+
+}  // namespace
+
+int Commands::runPalette(const std::filesystem::path& base, std::ostream& out, std::ostream& errors)
+{
+    const Values& v = *values_;
+    const std::string help = "sprite12 palette --help";
+    if (v.files.empty()) return badCommandLine(errors, "aucune image donnée", help);
+    if (!v.output) return badCommandLine(errors, "-o SORTIE.BMP manque", help);
+    PaletteOptions options;
+    options.pictures = expandPatterns(v.files);
+    options.output = *v.output;
+    options.verbose = v.verbose;
+    for (const auto& text : v.keeps) {
+        const auto kept = keptRegister(text);
+        if (!kept) return badCommandLine(errors, "--keep attend I=#RRVVBB, I de 0 à 15, pas « " + text + " »", help);
+        options.keep.push_back(*kept);
+    }
+    if (v.keepFrom) {
+        // FICHIER or FICHIER:0,7,15: a name may hold ':', a list of registers may not hold anything else.
+        const auto colon = v.keepFrom->rfind(':');
+        const auto registers = colon == std::string::npos ? std::nullopt : registerList(v.keepFrom->substr(colon + 1));
+        options.keepFrom = registers ? v.keepFrom->substr(0, colon) : *v.keepFrom;
+        if (registers) options.keepFromRegisters = *registers;
+        if (options.keepFrom->empty()) return badCommandLine(errors, "nom de fichier vide", help);
+    }
+    if (v.colours) {
+        std::string refusal;
+        const auto colours = boundedNumber("--colours", *v.colours, 1, 16, refusal);
+        if (!colours) return badCommandLine(errors, refusal, help);
+        options.colours = *colours;
+    }
+    if (const auto refusal = transparentColourOf(options.transparentColour)) return badCommandLine(errors, *refusal, help);
+    return palette(options, base, out, errors);
 }
 
 std::optional<int> runCommandLine(const std::vector<std::string>& args, const std::filesystem::path& base,

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "commands/preview.h"
+#include "commands/colours.h"
+
 namespace commands {
 
 // "sprite12 : WHAT (voir HELP)" on `errors`; the exit status of a bad command line.
@@ -30,6 +33,9 @@ std::optional<int> boundedNumber(const std::string& option, const std::string& t
 // The window's and render's zoom: 1 to 16.
 inline constexpr int kLargestScale = 16;
 
+// --delay: a frame's duration, up to a minute.
+inline constexpr int kLongestDelayMs = 60000;
+
 // The words after "sprite12" as a command line of one command and its
 // options, run from `base`: its exit status; nothing when they name no command.
 // For those who run a command without main(): the page, the tests, the fuzzers.
@@ -39,13 +45,18 @@ std::optional<int> runCommandLine(const std::vector<std::string>& args, const st
 
 class Commands {
 public:
-    // Adds convert, render, info and help to `app`.
+    // Adds convert, render, info, palette and help to `app`.
     explicit Commands(CLI::App& app);
     Commands(const Commands&) = delete;
     Commands& operator=(const Commands&) = delete;
 
     // Whether the command line named a command.
     bool chosen() const;
+    // Whether it named preview, which main() runs on the window or the headless machine.
+    bool previewChosen() const;
+    // The options of preview; or its exit status when it is done already: 0
+    // after its help on `out`, that of a bad command line after a line on `errors`.
+    std::optional<int> previewOptions(std::ostream& out, std::ostream& errors, PreviewOptions& options) const;
     // The help to point to after a parse error: the command's when one was named.
     std::string helpToSee() const;
     // What CLI11 found wrong with the command line, in French.
@@ -55,13 +66,18 @@ public:
 
 private:
     struct Values;
+    // The options of colours the command line gave: why they are wrong, or nothing.
+    std::optional<std::string> readColours(ColourOptions& colours) const;
+    // --transparent-colour's colour into `colour`: why it is wrong, or nothing.
+    std::optional<std::string> transparentColourOf(std::optional<rt::Rgb6>& colour) const;
     int runConvert(const std::filesystem::path& base, std::ostream& errors);
     int runRender(const std::filesystem::path& base, std::ostream& errors);
+    int runPalette(const std::filesystem::path& base, std::ostream& out, std::ostream& errors);
     // "convert, render, info, help": every command, in the order they were added.
     std::string commandNames() const;
 
     CLI::App& app_;
-    CLI::App *convert_, *render_, *info_, *help_;
+    CLI::App *convert_, *render_, *info_, *preview_, *palette_, *help_;
     std::shared_ptr<Values> values_;
 };
 

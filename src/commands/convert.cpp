@@ -73,7 +73,7 @@ public:
         std::string reason;
         const auto fileKey = keys_.read(file, reason);
         // A picture that cannot be resolved cannot be opened either: its reading says why.
-        if (!fileKey) return loadPicture(file, sheetLimits(options_.grid)).refusal.value_or(reason);
+        if (!fileKey) return loadPicture(file, sheetLimits(options_.frames.grid)).refusal.value_or(reason);
         std::vector<std::pair<std::filesystem::path, FileKey>> targets;
         for (const auto& target : options_.mask ? std::vector{sprite, mask} : std::vector{sprite}) {
             const auto key = keys_.written(target, reason);
@@ -86,19 +86,26 @@ public:
         }
 
         // Refused from its header when the grid (or the screen) cannot take it.
-        const formats::PictureRead read = loadPicture(file, sheetLimits(options_.grid));
-        if (read.refusal) return read.refusal;
-        Picture16 picture;
-        if (auto refusal = toSixteenColours(read.picture, reference_, options_.colours, picture)) return refusal;
+        PictureFrames picture;
+        if (auto refusal = readFrames(file, sheetLimits(options_.frames.grid), reference_, options_.colours,
+                                      options_.frames, picture))
+            return refusal;
         Frames frames;
-        if (auto refusal = captureFrames(headless_, picture, options_.grid, options_.mask, frames)) return refusal;
+        const char* what = options_.frames.grid ? "case" : "image";
+        if (auto refusal = captureFrames(headless_, picture, what, options_.mask, frames)) return refusal;
         // BSAVE's header counts the bytes in 16 bits: a larger sheet would be cut by BLOAD.
         if (options_.bsave && frames.sprite.size() > kBsaveLargest)
             return "--bsave : " + std::to_string(frames.sprite.size()) + " octets, BSAVE en garde " +
                    std::to_string(kBsaveLargest) + " au plus (un segment) ; sans --bsave, ChargeSprite de info --basic les lit";
-        if (picture.moved > 0)
-            warn(file.string() + " : " + std::to_string(picture.moved) +
-                 (picture.moved > 1 ? " pixels ont pris" : " pixel a pris") + " la couleur la plus proche de la palette");
+        if (const long moved = picture.column.moved; moved > 0)
+            warn(file.string() + " : " + std::to_string(moved) + (moved > 1 ? " pixels ont pris" : " pixel a pris") +
+                 (options_.colours.dither == colours::Dither::none ? " la couleur la plus proche de la palette"
+                                                                   : " les couleurs tramées de la palette"));
+        if (!picture.column.differing.empty())
+            warn(file.string() + " : " + differingTable(picture.column, reference_) +
+                 " : le jeu les montrera dans les couleurs de sa palette ; essayez --palette " +
+                 (reference_.file().empty() ? "FICHIER" : reference_.file()) +
+                 " (chaque pixel au registre de sa couleur), ou les lignes PALETTE de sprite12 info --basic " + file.string());
         for (const auto& target : targets)
             if (const auto fault = dosNameFault(target.first.filename().string())) warn(*fault + " : " + target.first.string());
         return write(targets, frames, file);

@@ -18,13 +18,13 @@ struct ConvertOptions {
     bool bsave = false;  // each file behind BSAVE's header
     std::optional<std::filesystem::path> outDir;  // else beside each picture
     ColourOptions colours;
-    std::optional<Grid> grid;  // a sheet of frames of this size
-    bool dosNames = false;     // NAME.SPT and NAME.MSK in capitals, refused when NAME is no DOS name
+    FrameChoice frames;  // --grid, --trim, --tag, --layer, --hide
+    bool dosNames = false;  // NAME.SPT and NAME.MSK in capitals, refused when NAME is no DOS name
 };
 
 // Writes NAME.spt (and NAME.msk) of each picture: the image arrays the
 // interactive program writes once the picture is straight, one after another
-// for the frames of a sheet. Each file it cannot take gets one line on
+// for the frames of a sheet, of a GIF or of an Aseprite file. Each file it cannot take gets one line on
 // `errors`; the others are still converted. With `progress`, more than one
 // picture shows a progress line on `errors`. A file written under a name DOS
 // cannot open gets a warning there. Returns 0, or 1 when any file failed.

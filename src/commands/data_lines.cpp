@@ -30,17 +30,24 @@ std::string dataLines(const std::string& title, const std::string& array, const 
     out << "RESTORE " << label << "\n";
     out << "FOR i% = 0 TO " << last << ": READ " << array << "(i%): NEXT i%\n";
     out << label << ":\n";
-    std::string line;
-    for (const std::int16_t word : words) {
-        const std::string value = hexWord(word);
+    std::vector<std::string> values;
+    for (const std::int16_t word : words) values.push_back(hexWord(word));
+    out << dataRows(values);
+    return out.str();
+}
+
+std::string dataRows(const std::vector<std::string>& values)
+{
+    std::string rows, line;
+    for (const std::string& value : values) {
         if (!line.empty() && line.size() + 1 + value.size() > kMostColumns) {
-            out << line << '\n';
+            rows += line + '\n';
             line.clear();
         }
         line += line.empty() ? "DATA " + value : "," + value;
     }
-    if (!line.empty()) out << line << '\n';
-    return out.str();
+    if (!line.empty()) rows += line + '\n';
+    return rows;
 }
 
 }  // namespace commands

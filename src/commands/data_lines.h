@@ -17,4 +17,7 @@ namespace commands {
 // pass basicNameFault, commands/basic_name.h).
 std::string dataLines(const std::string& title, const std::string& array, const std::vector<std::int16_t>& words);
 
+// `values` as DATA lines of at most 80 characters.
+std::string dataRows(const std::vector<std::string>& values);
+
 }  // namespace commands

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <fstream>
 
-#include "formats/png.h"
 #include "runtime/dos_path.h"
 
 namespace commands {
@@ -24,8 +23,8 @@ std::string firstBytes(const std::filesystem::path& file)
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(file, ignored)) return {};
     std::ifstream in(file, std::ios::binary);
-    std::string start(8, '\0');
-    in.read(start.data(), 8);
+    std::string start(formats::kSignatureBytes, '\0');
+    in.read(start.data(), formats::kSignatureBytes);
     start.resize(static_cast<std::size_t>(in.gcount()));
     return start;
 }
@@ -35,13 +34,14 @@ std::string firstBytes(const std::filesystem::path& file)
 bool isPictureFile(const std::filesystem::path& file)
 {
     const std::string extension = extensionOf(file);
-    if (extension == ".bmp" || extension == ".png") return true;
+    for (const char* picture : {".bmp", ".png", ".gif", ".aseprite", ".ase"})
+        if (extension == picture) return true;
     if (extension == ".spt" || extension == ".msk") return false;
     const std::string start = firstBytes(file);
-    return start.starts_with("BM") || formats::isPngSignature(start);
+    return start.starts_with("BM") || formats::formatOf(start) != formats::PictureFormat::bmp;
 }
 
-bool isPngFile(const std::filesystem::path& file) { return formats::isPngSignature(firstBytes(file)); }
+formats::PictureFormat pictureFormat(const std::filesystem::path& file) { return formats::formatOf(firstBytes(file)); }
 
 bool isMaskFile(const std::filesystem::path& file) { return extensionOf(file) == ".msk"; }
 

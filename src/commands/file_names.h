@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "formats/read_frames.h"
+
 namespace commands {
 
-// Named .bmp or .png, or of a name other than .spt and .msk and beginning
-// with "BM" or PNG's signature.
+// Named .bmp, .png, .gif, .aseprite or .ase, or of a name other than .spt
+// and .msk and beginning with "BM" or the signature of another picture format.
 bool isPictureFile(const std::filesystem::path& file);
-// Beginning with PNG's signature.
-bool isPngFile(const std::filesystem::path& file);
+// The reader the first bytes of `file` call for.
+formats::PictureFormat pictureFormat(const std::filesystem::path& file);
 // Named .msk, in any case.
 bool isMaskFile(const std::filesystem::path& file);
 

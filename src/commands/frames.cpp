@@ -56,34 +56,32 @@ formats::PictureLimits screenLimits()
     return limits;
 }
 
-std::optional<std::string> captureFrames(Headless& h, const Picture16& picture, const std::optional<Grid>& grid,
+std::optional<std::string> captureFrames(Headless& h, const PictureFrames& frames, const std::string& what,
                                          bool masks, Frames& out)
 {
-    if (auto refusal = sheetRefusal(picture.width, picture.height, grid)) return refusal;
-    const long width = grid ? grid->width : picture.width, height = grid ? grid->height : picture.height;
+    const long width = frames.kept.width, height = frames.kept.height;
+    if (auto refusal = frameRefusal(what, width, height)) return refusal;
 
     Programme& p = h.programme;
+    const Picture16& column = frames.column;
     // Each frame is drawn straight into the confirmed picture the capture takes.
     rt::Screen& screen = p.imageValidee;
     p.largeur = static_cast<std::int16_t>(width);
     p.hauteur = static_cast<std::int16_t>(height);
     const long words = rt::imageArrayWords(p.largeur, p.hauteur);
     out = Frames{0, static_cast<int>(width), static_cast<int>(height), {}, {}};
-    for (long top = 0; top < picture.height; top += height)
-        for (long left = 0; left < picture.width; left += width) {
-            for (long y = 0; y < height; ++y)
-                std::copy_n(&picture.indices[static_cast<std::size_t>((top + y) * picture.width + left)], width,
-                            screen.writableRow(static_cast<int>(y)));
-            CaptureSprite(p);
-            out.sprite += rt::wordBytes(p.sprite, words);
-            if (masks) {
-                CaptureMasque(p, [&](int y) {
-                    return &picture.transparent[static_cast<std::size_t>((top + y) * picture.width + left)];
-                });
-                out.mask += rt::wordBytes(p.sprite, words);
-            }
-            ++out.count;
+    for (long top = 0; top < column.height; top += height) {
+        for (long y = 0; y < height; ++y)
+            std::copy_n(&column.indices[static_cast<std::size_t>((top + y) * width)], width,
+                        screen.writableRow(static_cast<int>(y)));
+        CaptureSprite(p);
+        out.sprite += rt::wordBytes(p.sprite, words);
+        if (masks) {
+            CaptureMasque(p, [&](int y) { return &column.transparent[static_cast<std::size_t>((top + y) * width)]; });
+            out.mask += rt::wordBytes(p.sprite, words);
         }
+        ++out.count;
+    }
     return std::nullopt;
 }
 

@@ -1,32 +1,26 @@
-// A picture cut into frames of one size, each captured as the interactive
-// export captures a picture: one complete image array after another, so that
-// a program loads a whole sheet at once and PUTs frame k from element
-// k * (2 + 2*H*INT((W+7)/8)).
+// The frames of a picture, each captured as the interactive export captures a
+// picture: one complete image array after another, so that a program loads a
+// whole sheet at once and PUTs frame k from element k * (2 + 2*H*INT((W+7)/8)).
 #pragma once
 
 #include <optional>
 #include <string>
 
-#include "commands/colours.h"
+#include "commands/picture_frames.h"
 #include "commands/reading.h"
 
 namespace commands {
-
-// --grid WxH: the size of one frame.
-struct Grid {
-    int width = 0, height = 0;
-};
 
 struct Frames {
     int count = 0, width = 0, height = 0;
     std::string sprite, mask;  // the image arrays back to back, as the files hold them
 };
 
-// The frames of `picture`, left to right then top to bottom (the whole
-// picture without a grid), drawn on the machine of `h` and captured by the
-// export's routines; the masks too when `masks` is asked for. Why not (see
-// sheetRefusal), or nothing.
-std::optional<std::string> captureFrames(Headless& h, const Picture16& picture, const std::optional<Grid>& grid,
+// The frames of `frames`, in their order, drawn on the machine of `h` and
+// captured by the export's routines; the masks too when `masks` is asked for.
+// Why not (a frame the screen cannot hold, said of `what`: "image", "case"),
+// or nothing.
+std::optional<std::string> captureFrames(Headless& h, const PictureFrames& frames, const std::string& what,
                                          bool masks, Frames& out);
 
 // What a frame of `width` x `height` breaks of the screen's and the array's

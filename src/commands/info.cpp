@@ -12,6 +12,7 @@
 #include "commands/dos_text.h"
 #include "commands/file_keys.h"
 #include "commands/file_names.h"
+#include "commands/picture_frames.h"
 #include "commands/picture_report.h"
 #include "commands/reading.h"
 #include "commands/report.h"
@@ -53,6 +54,9 @@ public:
         if (added) found->second = names_.pairStem(sprite);
         return found->second;
     }
+
+    // The stem of the constants of a tag named `name`.
+    std::string tagStem(const std::string& name) { return names_.stem(name, {kFirstSuffix, kLastSuffix}); }
 
 private:
     FileKeys keys_;
@@ -110,13 +114,18 @@ std::optional<std::string> pairOf(Programme& p, const std::filesystem::path& fil
 // The sprite file convert writes beside `picture`, when there is one.
 std::optional<std::filesystem::path> spriteBeside(const std::filesystem::path& picture)
 {
-    for (const char* extension : {".spt", ".SPT"}) {
-        std::filesystem::path sprite = picture;
-        sprite.replace_extension(extension);
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(sprite, ignored)) return sprite;
+    return besideWith(picture, {".spt", ".SPT"});
+}
+
+FrameTimes timesOf(const std::filesystem::path& picture, const PictureFrames& frames)
+{
+    FrameTimes times{picture, frames.durationsMs, frames.timed, frames.tags, {}, frames.count};
+    times.canvasWidth = static_cast<int>(frames.canvasWidth), times.canvasHeight = static_cast<int>(frames.canvasHeight);
+    if (const auto visible = visiblePart(frames)) {
+        times.trimX = static_cast<int>(visible->x), times.trimY = static_cast<int>(visible->y);
+        times.trimWidth = static_cast<int>(visible->width), times.trimHeight = static_cast<int>(visible->height);
     }
-    return std::nullopt;
+    return times;
 }
 
 class Basic {
@@ -130,28 +139,38 @@ public:
     // sprite or mask file its pair.
     std::optional<std::string> add(const std::filesystem::path& file)
     {
-        if (!isPictureFile(file)) return addPair(file);
-        PictureColours colours;
-        if (auto refusal = pictureColours(file, palette_, colours_, colours)) return refusal;
-        pictures_.push_back(colours);
-        if (const auto sprite = spriteBeside(file)) return addPair(*sprite);
-        return std::nullopt;
+        if (!isPictureFile(file)) return addPair(file, std::nullopt);
+        PictureFrames frames;
+        if (auto refusal = readFrames(file, kPictureLimits, palette_, colours_, {}, frames)) return refusal;
+        pictures_.push_back({file, frames.column.registers});
+        const auto sprite = spriteBeside(file);
+        if (!sprite) return std::nullopt;
+        return addPair(*sprite, frames.timed ? std::optional(timesOf(file, frames)) : std::nullopt);
     }
 
     std::string text() const { return basicLoader(pictures_, pairs_); }
     bool empty() const { return pictures_.empty() && pairs_.empty(); }
 
 private:
-    std::optional<std::string> addPair(const std::filesystem::path& file)
+    // The pair of `file`, its frames timed by `times` or by the picture beside it.
+    std::optional<std::string> addPair(const std::filesystem::path& file, std::optional<FrameTimes> times)
     {
         SpritePair pair;
         if (auto refusal = pairOf(p_, file, pair)) return refusal;
+        if (!times)
+            if (const auto picture = framesBeside(pair.sprite)) {
+                PictureFrames frames;
+                if (!readFrames(*picture, kPictureLimits, palette_, colours_, {}, frames)) times = timesOf(*picture, frames);
+            }
+        if (times) pair.times = *times;
         std::string reason;
         bool first = false;
         const auto stem = stems_.of(pair.sprite, first, reason);
         if (!stem) return reason;
         pair.stem = *stem;
-        if (first) pairs_.push_back(pair);
+        if (!first) return std::nullopt;
+        for (const auto& tag : pair.times.tags) pair.times.tagStems.push_back(stems_.tagStem(tag.name));
+        pairs_.push_back(pair);
         return std::nullopt;
     }
 

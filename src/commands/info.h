@@ -22,7 +22,8 @@ struct InfoOptions {
     std::optional<std::filesystem::path> output;
 };
 
-// A file named .bmp, or of another name beginning with "BM", is a bitmap; any
+// A picture file (isPictureFile: by its name, else by its first bytes) is
+// described as a picture, with its frames for a GIF or an Aseprite file; any
 // other is a sprite or mask file. Returns 0, or 1 when any file could not be
 // read or is one the program would refuse (one line on `errors` for each).
 int info(const InfoOptions& options, const std::filesystem::path& base, std::ostream& out, std::ostream& errors);

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "commands/file_names.h"
+#include "commands/picture_frames.h"
 #include "commands/reading.h"
 #include "commands/report.h"
 #include "formats/bmp.h"
@@ -61,15 +62,76 @@ long distinctColours(const formats::Picture& picture)
     return static_cast<long>(seen.size());
 }
 
-void describeColours(const formats::Picture& picture, const Picture16& sixteen, const ReferencePalette& palette,
+void describeColours(bool alpha, const Picture16& sixteen, const ReferencePalette& palette, const ColourOptions& options,
                      Report& report)
 {
-    report.line("transparence", picture.alpha ? "l'alpha : transparent en dessous de 128" : "la couleur 0");
+    const std::string key = options.transparentColour ? "la couleur " + hexColour(*options.transparentColour) : "";
+    report.line("transparence", alpha ? "l'alpha : transparent en dessous de 128" + (key.empty() ? "" : ", et " + key)
+                                : !key.empty() ? key
+                                               : "la couleur " + std::to_string(options.transparent.value_or(0)));
     std::string registers = sixteen.byColour ? "couleur par couleur, dans " + palette.described()
                                              : "les indices de l'image (de 0 à 15) et sa table";
     if (sixteen.moved > 0)
         registers += ", " + plural(sixteen.moved, "pixel") + " à la couleur la plus proche";
     report.line("registres", registers);
+    if (!sixteen.differing.empty())
+        report.line("palette", differingTable(sixteen, palette) + " : voir --palette, ou les lignes PALETTE de --basic");
+}
+
+const char* directionName(formats::Tag::Direction direction)
+{
+    switch (direction) {
+    case formats::Tag::Direction::forward: return "en avant";
+    case formats::Tag::Direction::reverse: return "à rebours";
+    case formats::Tag::Direction::pingPong: return "aller-retour";
+    case formats::Tag::Direction::pingPongReverse: return "retour-aller";
+    }
+    return "";
+}
+
+std::string range(int first, int last)
+{
+    return first == last ? "image " + std::to_string(first)
+                         : "images " + std::to_string(first) + " à " + std::to_string(last);
+}
+
+// A GIF or an Aseprite file: its frames, their durations and tags, and the
+// part of the canvas --trim keeps.
+std::optional<std::string> describeFrames(const std::filesystem::path& file, const char* format,
+                                          ReferencePalette& palette, const ColourOptions& options, std::ostream& out)
+{
+    out << file.string() << " : " << format << '\n';
+    Report report(out);
+    PictureFrames frames;
+    if (auto refusal = readFrames(file, kPictureLimits, palette, options, {}, frames)) {
+        report.line("refusé", *refusal);
+        return refusal;
+    }
+    report.line("format", frames.kind);
+    report.line("taille", std::to_string(frames.canvasWidth) + "x" + std::to_string(frames.canvasHeight) +
+                              " (chaque image)");
+    if (!frames.layers.empty()) {
+        std::string names;
+        for (const auto& layer : frames.layers) names += (names.empty() ? "" : ", ") + layer;
+        report.line("calques", names);
+    }
+    report.line("images", std::to_string(frames.count));
+    for (int k = 0; k < frames.count; ++k) {
+        std::string line = std::to_string(frames.durationsMs[static_cast<std::size_t>(k)]) + " ms";
+        for (const auto& tag : frames.tags)
+            if (k >= tag.first && k <= tag.last) line += ", " + tag.name;
+        report.line("image " + std::to_string(k), line);
+    }
+    for (const auto& tag : frames.tags)
+        report.line("étiquette", tag.name + " : " + range(tag.first, tag.last) + ", " + directionName(tag.direction) +
+                                     (tag.repeat > 0 ? ", " + std::to_string(tag.repeat) + " fois" : ""));
+    const auto visible = visiblePart(frames);
+    report.line("rognage", visible ? std::to_string(visible->width) + "x" + std::to_string(visible->height) + " en (" +
+                                         std::to_string(visible->x) + ", " + std::to_string(visible->y) +
+                                         ") avec --trim"
+                                   : "rien de visible");
+    describeColours(frames.alpha, frames.column, palette, options, report);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -77,10 +139,13 @@ void describeColours(const formats::Picture& picture, const Picture16& sixteen, 
 std::optional<std::string> describePicture(Programme& p, const std::filesystem::path& file, ReferencePalette& palette,
                                            const ColourOptions& options, std::ostream& out)
 {
-    const bool png = isPngFile(file);
     // A file that cannot be read gets its one line on stderr, and nothing here.
     if (const auto why = rt::notAReadableFile(file))
         throw rt::ServiceFailure("Impossible d'ouvrir " + file.string() + " : " + *why);
+    const formats::PictureFormat format = pictureFormat(file);
+    if (format == formats::PictureFormat::gif || format == formats::PictureFormat::aseprite)
+        return describeFrames(file, format == formats::PictureFormat::gif ? "GIF" : "Aseprite", palette, options, out);
+    const bool png = format == formats::PictureFormat::png;
     out << file.string() << (png ? " : PNG\n" : " : BMP\n");
     Report report(out);
     std::optional<std::string> refusal;
@@ -99,7 +164,7 @@ std::optional<std::string> describePicture(Programme& p, const std::filesystem::
     Picture16 sixteen;
     refusal = read.refusal;
     if (!refusal) refusal = toSixteenColours(read.picture, palette, options, sixteen);
-    if (!refusal) describeColours(read.picture, sixteen, palette, report);
+    if (!refusal) describeColours(read.picture.alpha, sixteen, palette, options, report);
 
     if (!refusal && !png) {
         // The viewer's own reading: 4-bit bitmaps that fit the screen.
@@ -110,17 +175,6 @@ std::optional<std::string> describePicture(Programme& p, const std::filesystem::
     }
     if (refusal) report.line("refusé", *refusal);
     return refusal;
-}
-
-std::optional<std::string> pictureColours(const std::filesystem::path& file, ReferencePalette& palette,
-                                          const ColourOptions& options, PictureColours& out)
-{
-    const formats::PictureRead read = loadPicture(file);
-    if (read.refusal) return read.refusal;
-    Picture16 sixteen;
-    if (auto refusal = toSixteenColours(read.picture, palette, options, sixteen)) return refusal;
-    out = {file, sixteen.registers};
-    return std::nullopt;
 }
 
 }  // namespace commands

@@ -18,8 +18,4 @@ namespace commands {
 std::optional<std::string> describePicture(Programme& p, const std::filesystem::path& file, ReferencePalette& palette,
                                            const ColourOptions& options, std::ostream& out);
 
-// The registers a program gives the colours of `file`'s sprites; why not, or nothing.
-std::optional<std::string> pictureColours(const std::filesystem::path& file, ReferencePalette& palette,
-                                          const ColourOptions& options, PictureColours& out);
-
 }  // namespace commands

@@ -2,6 +2,7 @@
 
 #include "commands/bsave.h"
 #include "formats/bmp.h"
+#include "formats/read_frames.h"
 #include "images/affiche_spt.h"
 #include "images/fichier1.h"
 #include "images/palette_bmp.h"
@@ -43,6 +44,13 @@ formats::PictureRead loadPicture(const std::filesystem::path& file, const format
 {
     OpenFile open(file);
     return formats::readPicture(SourceFichier1(open.f), limits);
+}
+
+formats::AnimationRead loadAnimation(const std::filesystem::path& file, const formats::LayerChoice& layers,
+                                     const formats::PictureLimits& limits)
+{
+    OpenFile open(file);
+    return formats::readAnimation(SourceFichier1(open.f), limits, layers);
 }
 
 formats::Bmp loadAnyBitmap(const std::filesystem::path& file)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "state/programme.h"
+#include "formats/animation.h"
 #include "formats/picture.h"
 #include "runtime/headless_host.h"
 #include "runtime/machine.h"
@@ -46,6 +47,12 @@ inline const formats::PictureLimits kPictureLimits{32767, 32767, kSheetPixels};
 // with its message.
 formats::PictureRead loadPicture(const std::filesystem::path& file,
                                  const formats::PictureLimits& limits = kPictureLimits);
+
+// `file` with its frames (a GIF, an Aseprite file of the `layers` chosen),
+// or any other picture as one frame, within `limits`: formats::readAnimation.
+// A file that cannot be opened throws rt::ServiceFailure with its message.
+formats::AnimationRead loadAnimation(const std::filesystem::path& file, const formats::LayerChoice& layers,
+                                     const formats::PictureLimits& limits = kPictureLimits);
 
 // The headers and colour table of the bitmap `file`, of any depth, and its
 // rows when they can be read within kPictureLimits. A file that cannot be

@@ -4,21 +4,21 @@
 #include <vector>
 
 #include "commands/file_keys.h"
+#include "commands/file_names.h"
 #include "commands/reading.h"
 #include "commands/colours.h"
 #include "commands/frames.h"
+#include "commands/picture_frames.h"
+#include "commands/played_frames.h"
+#include "commands/one_file_command.h"
 #include "commands/sheet_file.h"
+#include "runtime/animated_gif.h"
 #include "runtime/dumps.h"
 #include "runtime/failure.h"
 #include "runtime/safe_write.h"
 
 namespace commands {
 namespace {
-
-// Where a command stops: the one line it prints.
-struct Stop {
-    std::string message;
-};
 
 std::string size(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
 
@@ -50,6 +50,53 @@ std::vector<std::uint8_t> scaled(const rt::Screen& screen, int width, int height
     return indices;
 }
 
+Picture16 backgroundOf(const RenderOptions& options, ReferencePalette& palette)
+{
+    Picture16 background;
+    if (auto refusal = loadBackground(*options.over, palette, options.colours, background))
+        throw Stop{*refusal};
+    return background;
+}
+
+// PUT fails on a picture that leaves the screen; here the background is the screen.
+void checkPlace(const RenderOptions& options, int spriteWidth, int spriteHeight, int width, int height)
+{
+    if (options.x < 0 || options.y < 0 || static_cast<long>(options.x) + spriteWidth > width ||
+        static_cast<long>(options.y) + spriteHeight > height)
+        throw Stop{"le sprite de " + size(spriteWidth, spriteHeight) + " en (" + std::to_string(options.x) + "," +
+                   std::to_string(options.y) + ") dépasse le fond de " + size(width, height)};
+}
+
+// The most pixels of all the frames of a GIF together, scaled: 64 MiB of them.
+constexpr long kMostAnimatedPixels = 1L << 26;
+
+// The frames as a game shows them, one after the other, as a GIF.
+std::string animation(Headless& h, const RenderOptions& options, ReferencePalette& palette)
+{
+    PlayedFrames frames;
+    if (auto refusal = loadPlayedFrames(h, options.input, palette, options.colours, options.delayMs, frames))
+        throw Stop{*refusal};
+    std::optional<Picture16> background;
+    int width = frames.width, height = frames.height;
+    if (options.over) {
+        background = backgroundOf(options, palette);
+        width = static_cast<int>(background->width), height = static_cast<int>(background->height);
+    }
+    checkPlace(options, frames.width, frames.height, width, height);
+    const long scaledFrame = static_cast<long>(width) * height * options.scale * options.scale;
+    if (scaledFrame * static_cast<long>(frames.sprites.size()) > kMostAnimatedPixels)
+        throw Stop{std::to_string(frames.sprites.size()) + " images de " + size(width * options.scale, height * options.scale) +
+                   " : plus de " + std::to_string(kMostAnimatedPixels) + " pixels en tout (réduisez --scale)"};
+    rt::Machine& m = h.machine;
+    m.screen12();
+    std::vector<std::vector<std::uint8_t>> shown;
+    for (std::size_t k = 0; k < frames.sprites.size(); ++k) {
+        drawFrame(m, frames, static_cast<int>(k), background ? &*background : nullptr, width, height, options.x, options.y);
+        shown.push_back(scaled(m.screen(), width, height, options.scale));
+    }
+    return rt::animatedGif(width * options.scale, height * options.scale, shown, frames.durationsMs, frames.registers);
+}
+
 void draw(Headless& h, const RenderOptions& options, ReferencePalette& palette, int& width, int& height)
 {
     Programme& p = h.programme;
@@ -67,18 +114,9 @@ void draw(Headless& h, const RenderOptions& options, ReferencePalette& palette, 
         throw Stop{"le masque " + options.mask->string() + " (" + size(mask.wordOr0(0), mask.wordOr0(1)) +
                    ") n'a pas la taille du sprite " + options.input.string() + " (" + size(spriteWidth, spriteHeight) +
                    ")"};
-    // The background is the screen: a larger one is refused from its header.
-    const formats::PictureRead read = loadPicture(*options.over, screenLimits());
-    Picture16 background;
-    std::optional<std::string> refusal = read.refusal;
-    if (!refusal) refusal = toSixteenColours(read.picture, loaded(palette), {options.palette, options.nearest, {}}, background);
-    if (refusal) throw Stop{options.over->string() + " : " + *refusal};
+    const Picture16 background = backgroundOf(options, palette);
     width = static_cast<int>(background.width), height = static_cast<int>(background.height);
-    // PUT fails on a picture that leaves the screen; here the background is the screen.
-    if (options.x < 0 || options.y < 0 || static_cast<long>(options.x) + spriteWidth > width ||
-        static_cast<long>(options.y) + spriteHeight > height)
-        throw Stop{"le sprite de " + size(spriteWidth, spriteHeight) + " en (" + std::to_string(options.x) + "," +
-                   std::to_string(options.y) + ") dépasse le fond de " + size(width, height)};
+    checkPlace(options, spriteWidth, spriteHeight, width, height);
     // What a program shows: the background, the mask with AND, the sprite with OR.
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) m.pset(x, y, background.at(x, y));
@@ -90,17 +128,27 @@ void draw(Headless& h, const RenderOptions& options, ReferencePalette& palette, 
 
 int render(const RenderOptions& options, const std::filesystem::path& base, std::ostream& errors)
 {
-    try {
+    return oneFileCommand("render", options.output, errors, [&] {
         FileKeys keys;
         std::string reason;
         const auto output = keys.written(options.output, reason);
         if (!output) throw Stop{"écriture de " + options.output.string() + " impossible : " + reason};
         // A file that cannot be resolved is not read: its reading refuses it.
-        for (const auto& read : {std::optional(options.input), options.palette, options.over, options.mask})
+        std::vector<std::optional<std::filesystem::path>> reads{options.input, options.colours.palette, options.over, options.mask};
+        // --animate reads the mask beside a sprite file and the picture its durations come from too.
+        if (options.animate) {
+            reads.emplace_back(companion(options.input));
+            reads.push_back(framesBeside(options.input));
+        }
+        for (const auto& read : reads)
             if (read && keys.read(*read, reason) == output)
                 throw Stop{options.output.string() + " est un des fichiers lus : l'image irait dessus"};
         Headless h(base);
-        ReferencePalette palette(options.palette, base);
+        ReferencePalette palette(options.colours.palette, base);
+        if (options.animate) {
+            rt::writeWholeFile(options.output, animation(h, options, palette));
+            return 0;
+        }
         int width = 0, height = 0;
         draw(h, options, palette, width, height);
         for (int i = 0; i < 16; ++i) h.machine.screen().setRegister(i, loaded(palette).registers()[i]);
@@ -109,15 +157,7 @@ int render(const RenderOptions& options, const std::filesystem::path& base, std:
                                         scaled(screen, width, height, options.scale), screen.palette());
         rt::writeWholeFile(options.output, png);
         return 0;
-    } catch (const Stop& stop) {
-        errors << "sprite12 render : " << stop.message << '\n';
-    } catch (const rt::ServiceFailure& failure) {
-        errors << "sprite12 render : " << failure.what() << '\n';
-    } catch (const rt::WriteFailure& failure) {
-        errors << "sprite12 render : écriture de " << options.output.string() << " impossible : " << failure.what()
-               << '\n';
-    }
-    return 1;
+    });
 }
 
 }  // namespace commands

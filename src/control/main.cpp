@@ -19,6 +19,7 @@
 #include "control/unforeseen.h"
 #include "control/window_loader.h"
 #include "runtime/headless_host.h"
+#include "runtime/failure.h"
 #include "runtime/key_script.h"
 #include "runtime/system_errors.h"
 #include "runtime/temporaries.h"
@@ -84,7 +85,12 @@ int run(int argc, char** argv)
     const std::optional<int> scale =
         scaleText ? commands::boundedNumber("--scale", *scaleText, 1, commands::kLargestScale, refusal) : std::nullopt;
     if (scaleText && !scale) return badCommandLine(refusal);
-    if (subcommands.chosen()) {
+    const bool preview = subcommands.previewChosen();
+    commands::PreviewOptions previewOptions;
+    if (preview) {
+        if (help || version) return badCommandLine("--help et --version ne vont pas avec une commande", "sprite12 preview --help");
+        if (const auto done = subcommands.previewOptions(std::cout, std::cerr, previewOptions)) return *done;
+    } else if (subcommands.chosen()) {
         // The options of the window and of the headless run mean nothing to a command.
         if (help || version || headless || keys || keysFile || screenshot || textDump || scale)
             return badCommandLine("les options du programme interactif ne vont pas avec une commande",
@@ -104,6 +110,22 @@ int run(int argc, char** argv)
     if ((keys || keysFile) && !headless) return badCommandLine("--keys et --keys-file vont avec --headless");
     if (keys && keysFile) return badCommandLine("--keys et --keys-file s'excluent");
     if (headless && scale) return badCommandLine("--scale ne va pas avec --headless");
+
+    // What preview plays is read before any window opens: a file it cannot
+    // take is said in one line, as by any command.
+    commands::Preview played;
+    if (preview) {
+        std::optional<std::string> refusal;
+        try {
+            refusal = commands::loadPreview(previewOptions, kHere, played);
+        } catch (const rt::ServiceFailure& failure) {
+            refusal = failure.what();
+        }
+        if (refusal) {
+            std::cerr << "sprite12 preview : " << *refusal << '\n';
+            return kServiceFailed;
+        }
+    }
 
     RunOutputs outputs;
     if (screenshot) outputs.screenshot = *screenshot;
@@ -132,6 +154,7 @@ int run(int argc, char** argv)
     }
 
     rt::Machine machine(*host, kHere);
+    if (preview) return runOnMachine(machine, outputs, std::cerr, [&] { commands::playPreview(machine, played); });
     Programme programme(machine);
     return runProgram(programme, outputs, std::cerr);
 }

@@ -6,17 +6,24 @@
 
 int runProgram(Programme& p, const RunOutputs& outputs, std::ostream& errors)
 {
-    int status = kEnded;
-    try {
+    return runOnMachine(p.machine, outputs, errors, [&] {
         Demarrage(p);
         BouclePrincipale(p);
+    });
+}
+
+int runOnMachine(rt::Machine& m, const RunOutputs& outputs, std::ostream& errors, const std::function<void()>& body)
+{
+    int status = kEnded;
+    try {
+        body();
     } catch (const rt::ProgramEnd& end) {
         status = end.status;
     } catch (const rt::ServiceFailure& failure) {
         status = kServiceFailed;
         errors << "sprite12 : " << failure.what() << '\n';
         try {
-            p.machine.showFailure(failure.what());
+            m.showFailure(failure.what());
         } catch (const rt::ProgramEnd&) {
             // the window was closed on the message
         }
@@ -24,11 +31,11 @@ int runProgram(Programme& p, const RunOutputs& outputs, std::ostream& errors)
         status = kKeysExhausted;
         errors << "sprite12 : le script de touches est épuisé, le programme attendait une touche\n";
     }
-    p.machine.file1().close();
+    m.file1().close();
 
     try {
-        if (outputs.screenshot) rt::writeScreenshot(*outputs.screenshot, p.machine.screen());
-        if (outputs.textDump) rt::writeTextDump(*outputs.textDump, p.machine.text());
+        if (outputs.screenshot) rt::writeScreenshot(*outputs.screenshot, m.screen());
+        if (outputs.textDump) rt::writeTextDump(*outputs.textDump, m.text());
     } catch (const std::exception& e) {
         errors << "sprite12 : " << e.what() << '\n';
         if (status == kEnded) status = kServiceFailed;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 
@@ -14,5 +15,8 @@ struct RunOutputs {
     std::optional<std::filesystem::path> textDump;    // the 30 text rows, UTF-8
 };
 
-
+// Runs the program on `p`'s machine: its exit status.
 int runProgram(Programme& p, const RunOutputs& outputs, std::ostream& errors);
+
+// Runs `body` on `m` as the program runs, ended the same ways: its exit status.
+int runOnMachine(rt::Machine& m, const RunOutputs& outputs, std::ostream& errors, const std::function<void()>& body);

@@ -16,6 +16,7 @@ public:
     void look(const Frame& frame, Keyboard& keyboard) override;
     void waitForInput(const Frame& frame, Keyboard& keyboard) override;
     void pause(const Frame& frame, Keyboard& keyboard, int seconds) override;
+    void waitForInputUntil(const Frame& frame, Keyboard& keyboard, int) override { waitForInput(frame, keyboard); }
     void showFailure(const Frame&) override {}
     void title(std::string_view) override {}
 

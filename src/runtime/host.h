@@ -33,6 +33,12 @@ public:
     // key, which stays in the buffer. The headless run's clock is virtual.
     virtual void pause(const Frame& frame, Keyboard& keyboard, int seconds) = 0;
 
+    // Something plays and its next step is `milliseconds` away (at least 1),
+    // with the buffer empty: the window and the page wait for a key until
+    // then. No real time passes in a headless run, so that what it shows
+    // changes only by keys: it presses its next key as waitForInput does.
+    virtual void waitForInputUntil(const Frame& frame, Keyboard& keyboard, int milliseconds) = 0;
+
     // The run failed with a message on the screen: the window waits for a key so
     // that the user can read it; the headless run just ends.
     virtual void showFailure(const Frame& frame) = 0;

@@ -56,6 +56,13 @@ void Machine::sleep(int seconds)
     while (keyboard_.empty()) host_.waitForInput(frame(), keyboard_);
 }
 
+std::string Machine::inkeyWithin(int milliseconds)
+{
+    host_.look(frame(), keyboard_);
+    if (keyboard_.empty()) host_.waitForInputUntil(frame(), keyboard_, std::max(milliseconds, 1));
+    return keyboard_.pop();
+}
+
 std::string Machine::input(std::string_view prompt)
 {
     print(prompt, false);

@@ -62,6 +62,9 @@ public:
     std::string inkeyWaiting();
     // SLEEP n: ended early by a key, which stays to be read; 0 waits for a key.
     void sleep(int seconds);
+    // A key, or "" once `milliseconds` (at least 1) have passed without one;
+    // a headless run presses its next key instead (see Host::waitForInputUntil).
+    std::string inkeyWithin(int milliseconds);
     // INPUT "prompt", variable: no question mark; the line typed up to Enter,
     // with Backspace to erase and ESC to start the line again. A line longer
     // than its row goes on at column 1 of the next (the screen scrolls on row

@@ -261,7 +261,12 @@ void WindowHost::waitForInput(const Frame& frame, Keyboard& keyboard)
 
 void WindowHost::pause(const Frame& frame, Keyboard& keyboard, int seconds)
 {
-    const std::uint64_t end = SDL_GetTicks64() + 1000u * static_cast<std::uint64_t>(std::max(seconds, 0));
+    waitForInputUntil(frame, keyboard, 1000 * std::max(seconds, 0));
+}
+
+void WindowHost::waitForInputUntil(const Frame& frame, Keyboard& keyboard, int milliseconds)
+{
+    const std::uint64_t end = SDL_GetTicks64() + static_cast<std::uint64_t>(std::max(milliseconds, 0));
     for (;;) {
         show(frame);
         if (!keyboard.empty()) return;

@@ -48,6 +48,7 @@ public:
     void look(const Frame& frame, Keyboard& keyboard) override;
     void waitForInput(const Frame& frame, Keyboard& keyboard) override;
     void pause(const Frame& frame, Keyboard& keyboard, int seconds) override;
+    void waitForInputUntil(const Frame& frame, Keyboard& keyboard, int milliseconds) override;
     void showFailure(const Frame& frame) override;
     void title(std::string_view utf8) override;
 

@@ -36,6 +36,34 @@ void expectOwnColours(const Bytes& sprite, const Bytes& bitmap, const fixtures::
         }
 }
 
+// What convert says of a bitmap whose table holds, at the indices its pixels
+// use but for 0 (the transparent one), other colours than the standard
+// PAL.BMP: nothing when there is none, else the registers that differ.
+std::string tableWarning(const Bytes& bitmap, const std::filesystem::path& file)
+{
+    const rt::Palette vga = rt::standardPalette();
+    std::vector<bool> used(16);
+    const long width = layout::le32(bitmap, 18), height = layout::le32(bitmap, 22), rowBytes = (width + 7) / 8 * 4;
+    const long pixels = layout::le32(bitmap, 10);
+    for (long y = 0; y < height; ++y)
+        for (long x = 0; x < width; ++x) used[bitmap.at(pixels + y * rowBytes + x / 2) >> (x % 2 ? 0 : 4) & 15] = true;
+    std::vector<int> differing;
+    for (int i = 1; i < 16; ++i) {
+        const std::size_t entry = 54 + 4 * static_cast<std::size_t>(i);
+        if (used[i] && rt::Rgb6{static_cast<std::uint8_t>(bitmap.at(entry + 2) >> 2), static_cast<std::uint8_t>(bitmap.at(entry + 1) >> 2),
+                                static_cast<std::uint8_t>(bitmap.at(entry) >> 2)} != vga[i])
+            differing.push_back(i);
+    }
+    if (differing.empty()) return "";
+    std::string list;
+    for (std::size_t i = 0; i < differing.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == differing.size() ? " et " : ", ") + std::to_string(differing[i]);
+    return "sprite12 convert : " + file.string() + " : sa table diffère de la palette de SPRITES/PAL.BMP " +
+           (differing.size() > 1 ? "aux registres " : "au registre ") + list +
+           " : le jeu les montrera dans les couleurs de sa palette ; essayez --palette SPRITES/PAL.BMP (chaque pixel "
+           "au registre de sa couleur), ou les lignes PALETTE de sprite12 info --basic " + file.string() + "\n";
+}
+
 TEST(Convert, WritesTheBytesOfTheInteractiveConversionOfNetpbmBitmaps)
 {
     if (!outside::have(outside::Writer::Ppmtobmp)) GTEST_SKIP() << "ppmtobmp (Debian package netpbm) is not installed";
@@ -60,7 +88,8 @@ TEST(Convert, WritesTheBytesOfTheInteractiveConversionOfNetpbmBitmaps)
         std::filesystem::create_directories(out);
         const auto result = command(dir.path(), {"convert", "--mask", "--out", out.string(), (sprites / "IMAGE.BMP").string()});
         ASSERT_EQ(result.status, 0) << result.errors;
-        EXPECT_EQ(result.errors, "");
+        // ppmtobmp orders its table as it likes: the game shows those colours wrong.
+        EXPECT_EQ(result.errors, tableWarning(layout::readBytes(sprites / "IMAGE.BMP"), sprites / "IMAGE.BMP"));
         const Bytes sprite = layout::readBytes(out / "IMAGE.spt");
         EXPECT_EQ(sprite, keyedSprite);
         EXPECT_EQ(layout::readBytes(out / "IMAGE.msk"), keyedMask);

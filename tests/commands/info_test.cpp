@@ -319,7 +319,8 @@ TEST(Info, BasicDrawsASpriteWithoutMaskWithPsetAndEveryPairThroughAfficheSprite)
     ASSERT_EQ(result.status, 0) << result.errors;
     const std::string& basic = result.out;
     EXPECT_EQ(quickbasic::listingFaults(basic), std::vector<std::string>{}) << basic;
-    EXPECT_EQ(dimmed(basic), (std::vector<std::string>{"SeulSpr", "PlancheSpr", "BalleSpr", "BalleMsk"}));
+    // The sheet has its frames' durations too (PlancheTops, PlancheMs).
+    EXPECT_EQ(dimmed(basic), (std::vector<std::string>{"SeulSpr", "PlancheSpr", "PlancheTops", "BalleSpr", "BalleMsk"}));
     const std::vector<std::string> inOrder = {
         "DECLARE SUB AfficheSprite (x AS INTEGER, y AS INTEGER, sprite() AS INTEGER, masque() AS INTEGER, debut AS INTEGER)\n",
         "' SEUL.msk n'existe pas encore",

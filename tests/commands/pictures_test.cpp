@@ -8,6 +8,8 @@
 #include <regex>
 #include <sstream>
 
+#include "delta_e.h"
+#include "command_test.h"
 #include "fixtures.h"
 #include "harness.h"
 #include "layout.h"
@@ -21,11 +23,7 @@ using Bytes = std::vector<std::uint8_t>;
 using fixtures::command;
 using outside::Rgba8;
 
-Rgba8 vga(int index)
-{
-    const auto c = tools::vgaPalette()[index];
-    return {c.r, c.g, c.b, 255};
-}
+using fixtures::vga;
 
 rt::Rgb6 sixBits(Rgba8 c)
 {
@@ -69,11 +67,7 @@ Bytes frame(const Bytes& file, int width, int height, int k)
     return Bytes(file.begin() + static_cast<long>(k * bytes), file.begin() + static_cast<long>((k + 1) * bytes));
 }
 
-class Pictures : public harness::ProgramTest {
-protected:
-    std::filesystem::path at(const std::string& name) const { return dir.path() / "SPRITES" / name; }
-    fixtures::Outcome run(std::vector<std::string> args) const { return command(dir.path(), args); }
-};
+class Pictures : public fixtures::CommandTest {};
 
 // Whatever the writer chose (a table of its own order, true colour, RLE8),
 // the game that sets the PALETTE info gives and PUTs the sprite shows the
@@ -325,18 +319,19 @@ TEST_F(Pictures, AColourThePaletteLacksIsRefusedUnlessNearestTakesIt)
     const auto refused = run({"convert", "--mask", at("ORANGE.PNG").string()});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.errors, "sprite12 convert : " + at("ORANGE.PNG").string() +
-                                  " : couleur #FF8000 absente de la palette, en (12, 3)\n");
+                                  " : couleur #FF8000 absente de la palette, en (12, 3) : essayez --dither, ou sprite12 palette "
+                                  "pour choisir les registres\n");
     EXPECT_EQ(dir.files(), before);
 
     const auto nearest = run({"convert", "--mask", "--nearest", at("ORANGE.PNG").string()});
     ASSERT_EQ(nearest.status, 0) << nearest.errors;
     EXPECT_NE(nearest.errors.find("2 pixels ont pris la couleur la plus proche de la palette"), std::string::npos)
         << nearest.errors;
-    // (63, 32, 0) in six bits: the nearest of the standard colours, lowest index on a tie.
+    // (63, 32, 0) in six bits: the nearest of the standard colours by ΔE, lowest index on a tie.
     const rt::Palette standard = rt::standardPalette();
     int best = 0;
     const auto distance = [](rt::Rgb6 a, rt::Rgb6 b) {
-        return (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b);
+        return deltae::distance(deltae::labOf6(a.r, a.g, a.b), deltae::labOf6(b.r, b.g, b.b));
     };
     for (int i = 0; i < 16; ++i)
         if (distance(standard[i], {63, 32, 0}) < distance(standard[best], {63, 32, 0})) best = i;

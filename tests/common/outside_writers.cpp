@@ -99,4 +99,33 @@ void writeBmp4(Writer writer, const std::filesystem::path& bitmap, int width, in
     ASSERT_EQ(status, 0) << line;
 }
 
+bool havePngquant()
+{
+    return std::system("command -v pngquant >/dev/null 2>&1 && command -v pngtopnm >/dev/null 2>&1") == 0;
+}
+
+void pngquantColours(const std::filesystem::path& png, std::vector<Rgb8>& colours)
+{
+    auto quantised = png, ppm = png;
+    quantised += ".16.png";
+    ppm += ".16.ppm";
+    const std::string line = "pngquant 16 --posterize 2 --nofs --force -o '" + quantised.string() + "' '" + png.string() +
+                             "' && pngtopnm '" + quantised.string() + "' > '" + ppm.string() + "'";
+    ASSERT_EQ(std::system((line + " 2>/dev/null").c_str()), 0) << line;
+    std::ifstream in(ppm, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, most = 0;
+    in >> magic >> width >> height >> most;
+    in.get();
+    ASSERT_TRUE(magic == "P6" && most == 255) << line;
+    colours.clear();
+    for (int i = 0; i < width * height; ++i) {
+        char rgb[3];
+        ASSERT_TRUE(in.read(rgb, 3)) << line;
+        colours.push_back({static_cast<std::uint8_t>(rgb[0]), static_cast<std::uint8_t>(rgb[1]), static_cast<std::uint8_t>(rgb[2])});
+    }
+    std::filesystem::remove(quantised);
+    std::filesystem::remove(ppm);
+}
+
 }  // namespace outside

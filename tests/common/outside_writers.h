@@ -49,6 +49,14 @@ bool haveNetpbm();
 void writeWith(const std::string& command, const std::filesystem::path& out, int width, int height,
                const std::vector<Rgba8>& pixels, const std::vector<Rgb8>& palette = {});
 
+// Whether pngquant (Debian package pngquant) is installed.
+bool havePngquant();
+
+// The colours of each pixel of `png` (top row first) once `pngquant 16
+// --posterize 2 --nofs` has chosen 16 colours for it, as netpbm's pngtopnm
+// reads its result. Fails the test when either fails.
+void pngquantColours(const std::filesystem::path& png, std::vector<Rgb8>& colours);
+
 // The same for colour indices into `palette`, whose entries have 8-bit r, g, b.
 template <class Indices, class Palette>
 std::vector<Rgb8> colours(const Indices& indices, const Palette& palette)

@@ -32,6 +32,11 @@ if command -v convert >/dev/null; then
   try convert files/PIECE.PNG BMP:files/rgba32.bmp
   try convert files/BALLE.BMP -strip PNG8:files/palette.png
   try convert files/BALLE.BMP -strip -colorspace Gray PNG:files/grey.png
+  # The GIF reader's seeds: the coin's frames in each disposal, interlaced, and optimised by gifsicle.
+  try convert files/PIECE.PNG -crop 16x16 +repage -set delay 8 -dispose Background files/piece.gif
+  try convert files/PIECE.PNG -crop 16x16 +repage -dispose Previous -interlace GIF files/previous.gif
+  try convert files/BALLE.BMP files/COEUR.BMP -dispose None files/two.gif
+  command -v gifsicle >/dev/null && try gifsicle -O3 files/piece.gif -o files/optimised.gif
 fi
 if command -v convert >/dev/null; then
   try convert files/PIECE.PNG -depth 16 PNG64:files/rgba16.png

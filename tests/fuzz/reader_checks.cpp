@@ -99,6 +99,29 @@ void checkRead(const formats::PictureRead& read, long)
         fault("a refused picture with pixels: " + *read.refusal);
 }
 
+void checkRead(const formats::AnimationRead& read, long)
+{
+    const formats::Animation& a = read.animation;
+    if (read.refusal) {
+        checkRefusal(*read.refusal);
+        if (!a.frames.empty() || !a.durationsMs.empty()) fault("a refused animation with frames: " + *read.refusal);
+        return;
+    }
+    if (a.frames.empty() || a.durationsMs.size() != a.frames.size())
+        fault(std::to_string(a.frames.size()) + " frames and " + std::to_string(a.durationsMs.size()) + " durations");
+    if (a.width * a.height * static_cast<long>(a.frames.size()) > readerLimits().pixels)
+        fault(std::to_string(a.frames.size()) + " frames of " + size(a.width, a.height) + " past the limits' pixels");
+    if (a.kind.empty()) fault("an animation that says not what it is");
+    for (std::size_t k = 0; k < a.frames.size(); ++k) {
+        const formats::Picture& frame = a.frames[k];
+        if (frame.width != a.width || frame.height != a.height)
+            fault("frame " + std::to_string(k) + " of " + size(frame.width, frame.height) + " on a canvas of " +
+                  size(a.width, a.height));
+        if (a.durationsMs[k] < 1) fault("frame " + std::to_string(k) + " lasts no time");
+        checkPicture(frame);
+    }
+}
+
 void checkRead(const formats::Bmp& b, long fileLength)
 {
     if (b.fileLength != fileLength) fault("a bitmap that says it has " + std::to_string(b.fileLength) + " bytes");

@@ -5,6 +5,7 @@
 
 #include <type_traits>
 
+#include "formats/animation.h"
 #include "formats/bmp.h"
 #include "formats/picture.h"
 
@@ -17,6 +18,10 @@ const formats::PictureLimits& readerLimits();
 // Each a fault when the read breaks the promise.
 void checkRead(const formats::PictureRead& read, long fileLength);
 void checkRead(const formats::Bmp& bmp, long fileLength);
+// A picture with frames: at least one, each a picture of the canvas's size
+// (within the limits and the rule), one duration of 1 ms or more each, and
+// all the frames' pixels together within the limits' count.
+void checkRead(const formats::AnimationRead& read, long fileLength);
 
 // A reader of either kind of limits, given the harnesses' own.
 template <class Result, class Limits>

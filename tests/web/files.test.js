@@ -93,22 +93,30 @@ const commands = [
   { button: '#convertir', grid: '16x16', files: ['SPRITES/PIECE.PNG'], args: ['convert', '--mask', '--grid', '16x16'] },
   { button: '#basic', files: ['SPRITES/OBJET.BMP', 'SPRITES/PAL.BMP', 'SPRITES/PIECE.PNG', 'SPRITES/VAISSEAU.spt'],
     args: ['info', '--basic'] },
+  // One palette for a bitmap and the sheet, then another bitmap dithered onto
+  // it, magenta (which it has not) its transparent colour.
+  { button: '#choisir-palette', files: ['SPRITES/OBJET.BMP', 'SPRITES/PIECE.PNG'], keep: '0=#000000',
+    args: ['palette', '-o', 'SPRITES/PALETTE.BMP', '--keep', '0=#000000'] },
+  { button: '#convertir', dither: 'ordered', key: '#FF00FF', palette: 'SPRITES/PALETTE.BMP', files: ['SPRITES/COEUR.BMP'],
+    args: ['convert', '--mask', '--dither', 'ordered', '--transparent-colour', '#FF00FF', '--palette', 'SPRITES/PALETTE.BMP'] },
 ];
 
-test('the form runs convert and info --basic as the native program does', async () => {
+test('the form runs convert, palette and info --basic as the native program does', async () => {
   const own = ownBitmaps();
   const native = sampleFolder(own.extra);
   const page = await openPage();
   try {
     await page.load();
     await page.add(own.files);
-    for (const { button, mask = true, grid = '', files, args } of commands) {
+    for (const { button, mask = true, grid = '', dither = '', key = '', keep = '', palette = '', files, args } of commands) {
       const { status, out, errors, added: made } = runAdding(native, [...args, '--', ...files]);
       assert.equal(status, 0, errors);
 
       const listedBefore = await page.listed();
       await page.page.$eval('#opt-mask', (box, value) => { box.checked = value; }, mask);
-      await page.page.$eval('#opt-grid', (field, value) => { field.value = value; }, grid);
+      for (const [id, value] of [['#opt-grid', grid], ['#opt-dither', dither], ['#opt-key', key], ['#opt-keep', keep]])
+        await page.page.$eval(id, (field, text) => { field.value = text; }, value);
+      await page.page.select('#opt-palette', palette);
       await page.page.select('#choisis', ...files);
       await page.page.click(button);
       // Until the command's files are listed and its lines shown; what the
@@ -117,7 +125,8 @@ test('the form runs convert and info --basic as the native program does', async 
         names.every((n) => document.querySelector(`#fichiers a[data-path="${n}"]`)) &&
           document.getElementById('sortie').textContent === text,
         { polling: 20, timeout: 10000 }, Object.keys(made), out + errors).catch(() => {});
-      const line = `sprite12 ${[...args, '--', ...files].join(' ')}`;
+      // As a shell takes it: a word with '#' or a quote is quoted.
+      const line = `sprite12 ${[...args, '--', ...files].map((a) => (/^[\w./:=-]+$/.test(a) ? a : `'${a}'`)).join(' ')}`;
       assert.equal(await page.page.$eval('#ligne', (e) => e.textContent), line);
       assert.equal(await page.page.$eval('#sortie', (e) => e.textContent), out + errors, line);
       const added = (await page.listed()).filter((f) => !listedBefore.includes(f));

@@ -52,7 +52,12 @@ void PageHost::waitForInput(const rt::Frame& frame, rt::Keyboard& keyboard)
 
 void PageHost::pause(const rt::Frame& frame, rt::Keyboard& keyboard, int seconds)
 {
-    const double end = emscripten_get_now() + 1000.0 * std::max(seconds, 0);
+    waitForInputUntil(frame, keyboard, 1000 * std::max(seconds, 0));
+}
+
+void PageHost::waitForInputUntil(const rt::Frame& frame, rt::Keyboard& keyboard, int milliseconds)
+{
+    const double end = emscripten_get_now() + std::max(milliseconds, 0);
     for (;;) {
         collect(keyboard);
         show(frame);

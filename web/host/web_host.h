@@ -21,6 +21,7 @@ public:
     void look(const rt::Frame& frame, rt::Keyboard& keyboard) override;
     void waitForInput(const rt::Frame& frame, rt::Keyboard& keyboard) override;
     void pause(const rt::Frame& frame, rt::Keyboard& keyboard, int seconds) override;
+    void waitForInputUntil(const rt::Frame& frame, rt::Keyboard& keyboard, int milliseconds) override;
     void showFailure(const rt::Frame& frame) override;
     void title(std::string_view utf8) override;
 

@@ -1,5 +1,6 @@
 // The commands for build scripts on the files of the folder: convert with its
-// options, and info --basic, whose lines can be copied or downloaded.
+// options, palette, which chooses one palette for the files, and info --basic,
+// whose lines can be copied or downloaded.
 const pictures = /\.(bmp|png)$/i;
 
 export function createCommands(folder, run) {
@@ -31,9 +32,20 @@ export function createCommands(folder, run) {
     if (checked('opt-mask')) args.push('--mask');
     if (checked('opt-bsave')) args.push('--bsave');
     if (checked('opt-nearest')) args.push('--nearest');
-    for (const [id, option] of [['opt-grid', '--grid'], ['opt-transparent', '--transparent'],
+    if (checked('opt-trim')) args.push('--trim');
+    for (const [id, option] of [['opt-dither', '--dither'], ['opt-grid', '--grid'], ['opt-tag', '--tag'],
+                                ['opt-transparent', '--transparent'], ['opt-key', '--transparent-colour'],
                                 ['opt-palette', '--palette'], ['opt-out', '--out']])
       if (value(id)) args.push(option, value(id));
+    return args;
+  }
+
+  function paletteArguments() {
+    const args = ['palette', '-o', value('opt-palette-out')];
+    for (const kept of value('opt-keep').split(/\s+/).filter(Boolean)) args.push('--keep', kept);
+    for (const [id, option] of [['opt-colours', '--colours'], ['opt-key', '--transparent-colour']])
+      if (value(id)) args.push(option, value(id));
+    if (checked('opt-verbose')) args.push('--verbose');
     return args;
   }
 
@@ -61,11 +73,14 @@ export function createCommands(folder, run) {
       line.textContent = 'Choisissez un fichier au moins dans la liste.';
       return;
     }
-    const outAt = args.indexOf('--out');
-    if (outAt >= 0 && !folder.holds(args[outAt + 1])) {
-      const where = 'doit être dans le dossier de la page (SPRITES par exemple)';
-      line.textContent = `--out « ${args[outAt + 1]} » : le dossier de sortie ${where}`;
-      return;
+    // What a command writes stays in the folder: convert's --out, palette's -o.
+    for (const [option, what] of [['--out', 'le dossier de sortie'], ['-o', 'la palette']]) {
+      const at = args.indexOf(option);
+      if (at >= 0 && !folder.holds(args[at + 1])) {
+        const where = 'doit être dans le dossier de la page (SPRITES par exemple)';
+        line.textContent = `${option} « ${args[at + 1]} » : ${what} ${where}`;
+        return;
+      }
     }
     args.push('--', ...files);
     line.textContent = `sprite12 ${args.map(quoted).join(' ')}`;
@@ -94,6 +109,7 @@ export function createCommands(folder, run) {
     event.preventDefault();
     execute(convertArguments(), 'convert.txt', !value('opt-grid'));
   });
+  document.getElementById('choisir-palette').addEventListener('click', () => execute(paletteArguments(), 'palette.txt', false));
   document.getElementById('basic').addEventListener('click', () => {
     const args = ['info', '--basic'];
     if (value('opt-palette')) args.push('--palette', value('opt-palette'));

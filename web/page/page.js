@@ -3,6 +3,7 @@
 import { createCommands } from './commands.js';
 import { createFolder } from './files.js';
 import { listenKeys } from './keys.js';
+import { createPlayer } from './player.js';
 import { createScreen } from './screen.js';
 
 const canvas = document.getElementById('ecran');
@@ -17,6 +18,7 @@ let state = 'chargement';
 let waiting = null;  // the wait in progress: how to end it
 let report = () => {};
 let folder;
+let player;
 
 function wake() {
   if (!waiting) return;
@@ -83,10 +85,13 @@ function command(args) {
     Module.HEAPU8[at++] = 0;
   }
   let printed = { out: '', errors: '' };
+  // The program's own report, when it ends, is still for the program.
+  const programs = report;
   report = (out, errors) => { printed = { out, errors }; };
   try {
     return { status: Module._sprite12_command(pointer, args.length), ...printed };
   } finally {
+    report = programs;
     Module._free(pointer);
   }
 }
@@ -112,6 +117,7 @@ async function start() {
   await folder.open();
   listenKeys(canvas, press);
   createCommands(folder, command);
+  player = createPlayer(Module, folder, command);
   document.getElementById('ajout').addEventListener('change', async (event) => {
     await folder.add(event.target.files);
     event.target.value = '';
@@ -140,6 +146,9 @@ window.sprite12 = {
   // The picture as the page shows it: 640x480 indices and the 16 registers.
   screen: () => screen.snapshot(),
   files: () => folder.files(),
+  // The sprite file played beside the listing: its frames, which one is shown.
+  player: () => player.state(),
+  showFrame: (k) => player.show(k),
 };
 
 const script = document.createElement('script');

@@ -1,0 +1,126 @@
+#include "colours/lab.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace colours {
+namespace {
+
+// sRGB's transfer curve.
+float decoded(float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); }
+
+// The light of each of the 64 levels a register component takes.
+const std::array<float, 64>& levelLight()
+{
+    static const std::array<float, 64> light = [] {
+        std::array<float, 64> table{};
+        for (int v = 0; v < 64; ++v) table[v] = decoded(rt::to8bit(static_cast<std::uint8_t>(v)) / 255.0f);
+        return table;
+    }();
+    return light;
+}
+
+// D65's white, and the cube root of L*a*b* with its linear foot.
+constexpr float kWhiteX = 0.95047f, kWhiteZ = 1.08883f;
+constexpr float kDelta = 6.0f / 29.0f;
+float exactF(float t) { return t > kDelta * kDelta * kDelta ? std::cbrt(t) : t / (3 * kDelta * kDelta) + 4.0f / 29.0f; }
+
+// The cube root by a table with linear steps between its entries, a
+// hundred-thousandth off at worst: every colour a dither tries needs three.
+constexpr int kSteps = 4096;
+float f(float t)
+{
+    static const std::array<float, kSteps + 2> table = [] {
+        std::array<float, kSteps + 2> values{};
+        for (int i = 0; i < kSteps + 2; ++i) values[static_cast<std::size_t>(i)] = exactF(static_cast<float>(i) / kSteps);
+        return values;
+    }();
+    if (t < 0 || t >= 1) return exactF(t);
+    const float at = t * kSteps;
+    const auto i = static_cast<std::size_t>(at);
+    return table[i] + (at - static_cast<float>(i)) * (table[i + 1] - table[i]);
+}
+float fInverse(float t) { return t > kDelta ? t * t * t : 3 * kDelta * kDelta * (t - 4.0f / 29.0f); }
+
+// The level of a component whose light is nearest to `light`, by the levels' table.
+int nearestLevel(float light)
+{
+    const auto& table = levelLight();
+    const auto above = std::lower_bound(table.begin(), table.end(), light);
+    if (above == table.begin()) return 0;
+    if (above == table.end()) return 63;
+    const int high = static_cast<int>(above - table.begin());
+    return light - table[high - 1] < *above - light ? high - 1 : high;
+}
+
+}  // namespace
+
+rt::Rgb6 sixBits(const formats::Rgba& c)
+{
+    return {static_cast<std::uint8_t>(c.red >> 2), static_cast<std::uint8_t>(c.green >> 2),
+            static_cast<std::uint8_t>(c.blue >> 2)};
+}
+
+Linear linearOf(rt::Rgb6 c)
+{
+    const auto& light = levelLight();
+    return {light[c.r & 63], light[c.g & 63], light[c.b & 63]};
+}
+
+Lab labOf(const Linear& c)
+{
+    const float x = (0.4124564f * c.r + 0.3575761f * c.g + 0.1804375f * c.b) / kWhiteX;
+    const float y = 0.2126729f * c.r + 0.7151522f * c.g + 0.0721750f * c.b;
+    const float z = (0.0193339f * c.r + 0.1191920f * c.g + 0.9503041f * c.b) / kWhiteZ;
+    const float fx = f(x), fy = f(y), fz = f(z);
+    return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
+}
+
+Lab labOf(rt::Rgb6 colour) { return labOf(linearOf(colour)); }
+
+float deltaE(const Lab& p, const Lab& q) { return std::sqrt(squaredDistance(p, q)); }
+
+rt::Rgb6 sixBitsOfLinear(const Linear& c)
+{
+    // By a table of 4096 steps of light, each the level nearest to its
+    // middle: the diffusion asks this of every pixel.
+    constexpr int kLightSteps = 4096;
+    static const std::array<std::uint8_t, kLightSteps> levels = [] {
+        std::array<std::uint8_t, kLightSteps> table{};
+        for (int i = 0; i < kLightSteps; ++i)
+            table[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(nearestLevel((i + 0.5f) / kLightSteps));
+        return table;
+    }();
+    const auto level = [&](float light) {
+        return levels[static_cast<std::size_t>(std::clamp(static_cast<int>(light * kLightSteps), 0, kLightSteps - 1))];
+    };
+    return {level(c.r), level(c.g), level(c.b)};
+}
+
+rt::Rgb6 nearestSixBits(const Lab& target)
+{
+    const float fy = (target.l + 16) / 116, fx = fy + target.a / 500, fz = fy - target.b / 200;
+    const float x = fInverse(fx) * kWhiteX, y = fInverse(fy), z = fInverse(fz) * kWhiteZ;
+    const Linear light{std::clamp(3.2404542f * x - 1.5371385f * y - 0.4985314f * z, 0.0f, 1.0f),
+                       std::clamp(-0.9692660f * x + 1.8760108f * y + 0.0415560f * z, 0.0f, 1.0f),
+                       std::clamp(0.0556434f * x - 0.2040259f * y + 1.0572252f * z, 0.0f, 1.0f)};
+    // The component's nearest level in light need not be the nearest in
+    // L*a*b*: the two levels either side of each component are tried.
+    const rt::Rgb6 centre{static_cast<std::uint8_t>(nearestLevel(light.r)), static_cast<std::uint8_t>(nearestLevel(light.g)),
+                          static_cast<std::uint8_t>(nearestLevel(light.b))};
+    rt::Rgb6 best = centre;
+    float bestDistance = squaredDistance(labOf(centre), target);
+    for (int dr = -1; dr <= 1; ++dr)
+        for (int dg = -1; dg <= 1; ++dg)
+            for (int db = -1; db <= 1; ++db) {
+                const int r = centre.r + dr, g = centre.g + dg, b = centre.b + db;
+                if (r < 0 || g < 0 || b < 0 || r > 63 || g > 63 || b > 63) continue;
+                const rt::Rgb6 tried{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
+                const float distance = squaredDistance(labOf(tried), target);
+                if (distance < bestDistance) best = tried, bestDistance = distance;
+            }
+    return best;
+}
+
+}  // namespace colours

@@ -1,0 +1,172 @@
+#include "commands/palette.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "colours/lab.h"
+#include "colours/palette_builder.h"
+#include "colours/registers.h"
+#include "commands/colours.h"
+#include "commands/file_keys.h"
+#include "commands/file_names.h"
+#include "commands/one_file_command.h"
+#include "commands/reading.h"
+#include "commands/report.h"
+#include "formats/bmp4_file.h"
+#include "runtime/failure.h"
+#include "runtime/safe_write.h"
+
+namespace commands {
+namespace {
+
+// 1.234 as "1,23".
+std::string decimal(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    std::string shown = text;
+    shown[shown.find('.')] = ',';
+    return shown;
+}
+
+// A picture, read once: the six-bit colours of its opaque pixels and how
+// many pixels have each, which is all the choice and the error need.
+struct Opaque {
+    std::filesystem::path file;
+    std::vector<colours::Histogram::Entry> colours;
+    long pixels = 0;
+};
+
+Opaque opaquePixels(const std::filesystem::path& file, const std::optional<rt::Rgb6>& key)
+{
+    const formats::PictureRead read = loadPicture(file);
+    if (read.refusal) throw Stop{file.string() + " : " + *read.refusal};
+    const formats::Picture& picture = read.picture;
+    colours::Histogram histogram;
+    Opaque opaque{file, {}, 0};
+    for (long y = 0; y < picture.height; ++y)
+        for (long x = 0; x < picture.width; ++x) {
+            const formats::Rgba colour = picture.at(x, y);
+            const rt::Rgb6 six = colours::sixBits(colour);
+            if ((picture.alpha && colour.alpha < 128) || (key && six == *key)) continue;
+            histogram.add(six);
+            ++opaque.pixels;
+        }
+    opaque.colours = histogram.entries();
+    return opaque;
+}
+
+// Why a register is what it is, for --verbose.
+enum class Origin { chosen, kept, reference };
+
+// The registers the options fix before any is chosen, and which are left free.
+rt::Palette fixedRegisters(const PaletteOptions& options, const std::filesystem::path& base, std::array<Origin, 16>& origin,
+                           std::ostream& errors)
+{
+    ReferencePalette reference(std::nullopt, base);
+    if (const auto refusal = reference.load())
+        errors << "sprite12 palette : " << *refusal << " : les registres qui ne sont pas choisis gardent les 16 couleurs standard\n";
+    rt::Palette registers = reference.registers();
+    for (int i = 0; i < 16; ++i) origin[static_cast<std::size_t>(i)] = i < options.colours ? Origin::chosen : Origin::reference;
+    if (options.keepFrom) {
+        ReferencePalette from(options.keepFrom, base);
+        if (const auto refusal = from.load()) throw Stop{*refusal};
+        std::vector<int> kept = options.keepFromRegisters;
+        if (kept.empty())
+            for (int i = 0; i < 16; ++i) kept.push_back(i);
+        for (const int i : kept) {
+            registers[static_cast<std::size_t>(i)] = from.registers()[static_cast<std::size_t>(i)];
+            origin[static_cast<std::size_t>(i)] = Origin::kept;
+        }
+    }
+    for (const auto& [i, colour] : options.keep) {
+        registers[static_cast<std::size_t>(i)] = colour;
+        origin[static_cast<std::size_t>(i)] = Origin::kept;
+    }
+    return registers;
+}
+
+// 16 swatches of 8x8, four a row, in the registers' order.
+std::string paletteFile(const rt::Palette& registers)
+{
+    std::vector<std::uint8_t> indices;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) indices.push_back(static_cast<std::uint8_t>(y / 8 * 4 + x / 8));
+    std::array<formats::BmpColour, 16> table;
+    for (std::size_t i = 0; i < 16; ++i)
+        table[i] = {rt::to8bit(registers[i].r), rt::to8bit(registers[i].g), rt::to8bit(registers[i].b)};
+    return formats::bmp4File(32, 32, indices, table);
+}
+
+const char* originName(Origin origin)
+{
+    switch (origin) {
+    case Origin::kept: return "gardé";
+    case Origin::reference: return "de la palette de référence";
+    case Origin::chosen: break;
+    }
+    return "choisi";
+}
+
+}  // namespace
+
+int palette(const PaletteOptions& options, const std::filesystem::path& base, std::ostream& out, std::ostream& errors)
+{
+    return oneFileCommand("palette", options.output, errors, [&] {
+        FileKeys keys;
+        std::string reason;
+        const auto output = keys.written(options.output, reason);
+        if (!output) throw Stop{"écriture de " + options.output.string() + " impossible : " + reason};
+        // A file that cannot be resolved is not read: its reading refuses it.
+        for (const auto& file : options.pictures)
+            if (keys.read(file, reason) == output)
+                throw Stop{options.output.string() + " est une des images lues : la palette irait dessus"};
+        std::vector<Opaque> pictures;
+        bool failed = false;
+        for (const auto& file : options.pictures) {
+            try {
+                pictures.push_back(opaquePixels(file, options.transparentColour));
+            } catch (const Stop& stop) {
+                errors << "sprite12 palette : " << stop.message << '\n';
+                failed = true;
+            } catch (const rt::ServiceFailure& failure) {
+                errors << "sprite12 palette : " << failure.what() << '\n';
+                failed = true;
+            }
+        }
+        if (failed) throw Stop{"aucune palette écrite : une image au moins n'a pu être lue"};
+
+        std::array<Origin, 16> origin{};
+        const rt::Palette fixed = fixedRegisters(options, base, origin, errors);
+        std::array<bool, 16> free{};
+        for (std::size_t i = 0; i < 16; ++i) free[i] = origin[i] == Origin::chosen;
+        colours::Histogram histogram;
+        for (const auto& picture : pictures)
+            for (const auto& [colour, pixels] : picture.colours) histogram.add(colour, static_cast<std::uint64_t>(pixels));
+        const rt::Palette chosen = colours::choosePalette(histogram, fixed, free);
+        rt::writeWholeFile(options.output, paletteFile(chosen));
+
+        colours::Registers registers(chosen);
+        std::array<long, 16> used{};
+        for (const auto& picture : pictures) {
+            double sum = 0;
+            for (const auto& [colour, count] : picture.colours) {
+                const int index = registers.nearest(colour);
+                sum += count * colours::deltaE(colours::labOf(colour), registers.lab(index));
+                used[static_cast<std::size_t>(index)] += static_cast<long>(count);
+            }
+            const long pixels = picture.pixels;
+            out << picture.file.string() << " : écart moyen " << decimal(pixels ? sum / static_cast<double>(pixels) : 0)
+                << " (ΔE 1976) sur " << plural(pixels, "pixel") << (pixels > 1 ? " opaques" : " opaque") << '\n';
+        }
+        if (options.verbose)
+            for (std::size_t i = 0; i < 16; ++i)
+                out << "registre " << (i < 10 ? " " : "") << i << " : " << hexColour(chosen[i]) << " (" << int(chosen[i].r)
+                    << ", " << int(chosen[i].g) << ", " << int(chosen[i].b) << "), " << originName(origin[i]) << ", "
+                    << plural(used[i], "pixel") << '\n';
+        return 0;
+    });
+}
+
+}  // namespace commands
