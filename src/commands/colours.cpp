@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 #include "commands/reading.h"
 #include "formats/bmp.h"
@@ -76,11 +77,14 @@ bool keepsToSixteen(const formats::Picture& picture, const std::array<std::uint8
 std::vector<int> differingIndices(const formats::Picture& picture, const std::array<std::uint8_t, 256>& clear,
                                   const rt::Palette& reference)
 {
-    std::array<bool, 256> used{};
-    for (const std::uint8_t index : picture.indices) used[index] = true;
     std::vector<int> differing;
+    // Whether a pixel takes the index is asked last, of the few registers
+    // that differ: a search through memory each, where a table of the
+    // indices used would cost a store a pixel.
     for (std::size_t i = 0; i < kRegisters && i < picture.table.size(); ++i)
-        if (used[i] && !clear[i] && sixBits(picture.table[i]) != reference[i]) differing.push_back(static_cast<int>(i));
+        if (!clear[i] && sixBits(picture.table[i]) != reference[i] &&
+            std::memchr(picture.indices.data(), static_cast<int>(i), picture.indices.size()) != nullptr)
+            differing.push_back(static_cast<int>(i));
     return differing;
 }
 

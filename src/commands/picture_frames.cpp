@@ -170,7 +170,11 @@ std::optional<std::string> readFrames(const std::filesystem::path& file, const f
             }
         return column;
     };
-    out.column = cut(out.kept, first, sheet, [&](int k) { return cells.top(k); }, [&](int k) { return cells.left(k); });
+    // Cells one under the other, all kept, are the sheet itself: no copy of it.
+    if (cells.columns == 1 && first == 0 && last == cells.count - 1)
+        out.column = std::move(sheet);
+    else
+        out.column = cut(out.kept, first, sheet, [&](int k) { return cells.top(k); }, [&](int k) { return cells.left(k); });
     if (!choice.trim) return std::nullopt;
     const auto visible = visiblePart(out);
     if (!visible) return std::string("--trim : toutes les images sont transparentes, il ne resterait rien");
