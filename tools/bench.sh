@@ -36,27 +36,14 @@ now() { date +%s%N; }
 # The median of the numbers on standard input.
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# The two sides measured against cp: FOLDER's bitmaps converted, and the
-# files that conversion writes written again by the same writer with nothing
-# to convert, what the safe writes cost by themselves.
-converting() { "$bin" convert --mask --out out "$1"/*.BMP; }
-writing() { "$writes" out "$1".files/*; }
-# What they are measured against: cp of the bitmaps; and the same bytes
-# written durably, as convert --mask writes them, as many files (the bitmaps
-# to two folders) and one sync of the file system.
-copying() { cp "$1"/*.BMP copy/; }
-copyingTwice() { cp "$1"/*.BMP copy/ && cp "$1"/*.BMP copy2/ && sync -f copy; }
-
-# ratio ROUNDS FOLDER SIDE REFERENCE: SIDE of the folder against REFERENCE.
-# Each side starts into empty folders once everything written before it is
-# on the disk, so that neither pays for the other's writes.
-ratio() {
-  local rounds=$1 folder=$2 side=$3 reference=$4 i first second t0 t1 t2 t3
+# versus ROUNDS A B [PREPARE]: the median of A's time over B's, the two run by
+# turns, PREPARE (if any) run before each of them, out of the timing.
+versus() {
+  local rounds=$1 a=$2 b=$3 prepare=${4:-true} i first second t0 t1 t2 t3
   for ((i = 0; i < rounds; i++)); do
-    rm -rf out copy copy2 && mkdir out copy copy2
-    if ((i % 2 == 0)); then first=$side second=$reference; else first=$reference second=$side; fi
-    sync; t0=$(now); "$first" "$folder"; t1=$(now)
-    sync; t2=$(now); "$second" "$folder"; t3=$(now)
+    if ((i % 2 == 0)); then first=$a second=$b; else first=$b second=$a; fi
+    "$prepare"; t0=$(now); "$first"; t1=$(now)
+    "$prepare"; t2=$(now); "$second"; t3=$(now)
     if ((i % 2 == 0)); then
       echo "$(( (t1 - t0) * 1000 / (t3 - t2) ))"
     else
@@ -65,18 +52,24 @@ ratio() {
   done | median | awk '{ printf "%.2f", $1 / 1000 }'
 }
 
-# versus ROUNDS A B: the median of A's time over B's, the two run by turns.
-versus() {
-  local rounds=$1 a=$2 b=$3 i t0 t1 t2
-  for ((i = 0; i < rounds; i++)); do
-    if ((i % 2 == 0)); then
-      t0=$(now); "$a"; t1=$(now); "$b"; t2=$(now)
-      echo "$(( (t1 - t0) * 1000 / (t2 - t1) ))"
-    else
-      t0=$(now); "$b"; t1=$(now); "$a"; t2=$(now)
-      echo "$(( (t2 - t1) * 1000 / (t1 - t0) ))"
-    fi
-  done | median | awk '{ printf "%.2f", $1 / 1000 }'
+# The two sides measured against cp: the bitmaps of $folder converted, and
+# the files that conversion writes written again by the same writer with
+# nothing to convert, what the safe writes cost by themselves.
+converting() { "$bin" convert --mask --out out "$folder"/*.BMP; }
+writing() { "$writes" out "$folder".files/*; }
+# What they are measured against: cp of the bitmaps; and the same bytes
+# written durably, as convert --mask writes them, as many files (the bitmaps
+# to two folders) and one sync of the file system.
+copying() { cp "$folder"/*.BMP copy/; }
+copyingTwice() { cp "$folder"/*.BMP copy/ && cp "$folder"/*.BMP copy2/ && sync -f copy; }
+# Empty folders for the next side, once everything written before it is on
+# the disk, so that neither side pays for the other's writes.
+fresh() { rm -rf out copy copy2 && mkdir out copy copy2 && sync; }
+
+# ratio ROUNDS FOLDER SIDE REFERENCE: SIDE of FOLDER's bitmaps against REFERENCE.
+ratio() {
+  folder=$2
+  versus "$1" "$3" "$4" fresh
 }
 
 # micro ROUNDS KEYS: microseconds a run with KEYS takes beyond the same run
