@@ -48,4 +48,11 @@ const std::vector<std::string>& BasicNames::pairSuffixes()
     return suffixes;
 }
 
+std::string arrayTooLarge(long words)
+{
+    if (words <= kLargestArray) return {};
+    return "' Attention : " + std::to_string(words) + " entiers, plus que les " + std::to_string(kLargestArray) +
+           " d'un tableau de QuickBASIC (64 Ko) : coupez la planche en plusieurs fichiers\n";
+}
+
 }  // namespace commands

@@ -50,4 +50,11 @@ private:
     std::set<std::string> given_;  // in capitals
 };
 
+// The most elements of an INTEGER array DIMmed from 0: its indices are 16-bit.
+inline constexpr long kLargestArray = 32768;
+
+// The comment line that says an array of `words` elements cannot be DIMmed
+// (a sheet of more than 64 Ko), or nothing.
+std::string arrayTooLarge(long words);
+
 }  // namespace commands

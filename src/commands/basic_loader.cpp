@@ -147,6 +147,7 @@ void pairLines(std::ostream& out, const SpritePair& pair)
         out << "' " << dosName(pair.mask) << " n'existe pas encore (sprite12 convert --mask) : sans masque, le sprite"
             << " couvre le fond de tout son rectangle (PSET)\n";
     if (!pair.spriteExists) out << "' " << dosName(pair.sprite) << " n'existe pas encore : sprite12 convert\n";
+    out << arrayTooLarge(last + 1);
     out << "DIM " << sprite << "(0 TO " << last << ") AS INTEGER\n";
     if (masked) out << "DIM " << mask << "(0 TO " << last << ") AS INTEGER\n";
     out << load << quoted(pair.sprite) << ", " << sprite << "()\n";

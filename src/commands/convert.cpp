@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "commands/basic_identifiers.h"
 #include "commands/bsave.h"
 #include "commands/dos_names.h"
 #include "commands/file_keys.h"
@@ -93,6 +94,9 @@ public:
         Frames frames;
         const char* what = options_.frames.grid ? "case" : "image";
         if (auto refusal = captureFrames(headless_, picture, what, options_.mask, frames)) return refusal;
+        if (const long words = static_cast<long>(frames.sprite.size() / 2); words > kLargestArray)
+            warn(file.string() + " : " + std::to_string(words) + " mots, plus que les " + std::to_string(kLargestArray) +
+                 " d'un tableau de QuickBASIC (64 Ko) : un programme ne les charge pas en un seul tableau");
         // BSAVE's header counts the bytes in 16 bits: a larger sheet would be cut by BLOAD.
         if (options_.bsave && frames.sprite.size() > kBsaveLargest)
             return "--bsave : " + std::to_string(frames.sprite.size()) + " octets, BSAVE en garde " +

@@ -26,6 +26,7 @@ std::string dataLines(const std::string& title, const std::string& array, const 
     std::ostringstream out;
     out << "' " << title << "\n";
     out << "' Au niveau du module, hors de toute SUB : QuickBASIC y veut ses DATA\n";
+    out << arrayTooLarge(static_cast<long>(words.size()));
     out << "DIM " << array << "(0 TO " << last << ") AS INTEGER\n";
     out << "RESTORE " << label << "\n";
     out << "FOR i% = 0 TO " << last << ": READ " << array << "(i%): NEXT i%\n";

@@ -101,7 +101,9 @@ std::optional<std::string> loadPreview(const PreviewOptions& options, const std:
 {
     Headless h(base);
     ReferencePalette palette(options.palette, base);
-    const ColourOptions colours{options.palette, options.nearest, {}};
+    ColourOptions colours;
+    colours.palette = options.palette;
+    colours.nearest = options.nearest;
     if (auto refusal = loadPlayedFrames(h, options.input, palette, colours, options.delayMs, out.frames)) return refusal;
     if (options.over) {
         out.background.emplace();

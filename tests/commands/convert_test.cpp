@@ -231,6 +231,26 @@ TEST(Convert, BsaveTakesASheetOfOneSegmentAtMost)
     }
 }
 
+// Past 32768 words no one array of QuickBASIC holds a sheet: convert says so
+// and writes it, info's lines say so above the DIM.
+TEST(Convert, ASheetNoArrayHoldsIsSaid)
+{
+    for (const auto& [frames, said] : {std::pair{2, false}, std::pair{3, true}}) {
+        harness::TempDir dir;
+        fixtures::writeBitmap(dir.path() / "PLANCHE.BMP", fixtures::stripes(255 * frames, 255));
+        const auto converted = command(dir.path(), {"convert", "--grid", "255x255", (dir.path() / "PLANCHE.BMP").string()});
+        EXPECT_EQ(converted.status, 0) << converted.errors;
+        const std::string warning = "48966 mots, plus que les 32768 d'un tableau de QuickBASIC";
+        EXPECT_EQ(converted.errors.find(warning) != std::string::npos, said) << converted.errors;
+        for (const char* kind : {"--basic", "--data"}) {
+            const auto lines = command(dir.path(), {"info", kind, (dir.path() / "PLANCHE.spt").string()});
+            EXPECT_EQ(lines.status, 0) << lines.errors;
+            const std::string comment = "' Attention : 48966 entiers, plus que les 32768 d'un tableau de QuickBASIC";
+            EXPECT_EQ(lines.out.find(comment) != std::string::npos, said) << kind << "\n" << lines.out.substr(0, 400);
+        }
+    }
+}
+
 TEST(Convert, AFailedWriteIsReportedAndLeavesTheOlderFileWhole)
 {
     harness::TempDir dir;
