@@ -14,5 +14,5 @@ endif()
 string(SUBSTRING "${bytes}" 8 -1 glyphs)
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," glyphs "${glyphs}")
 file(WRITE "${OUT}" "// Generated from ${PSF} by cmake/embed_font.cmake.\n"
-  "#include \"runtime/font.h\"\n"
+  "#include \"machine/font.h\"\n"
   "namespace rt {\nconst std::array<std::uint8_t, 4096> kFont8x16 = {${glyphs}};\n}\n")

@@ -85,7 +85,7 @@ install(FILES ${CMAKE_BINARY_DIR}/sprite12.1.gz ${CMAKE_BINARY_DIR}/sprite12-fen
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${packaging}/sprite12.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging}/copyright ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# The committed samples only (cmake/sources.cmake).
+# The committed samples only (cmake/folders.cmake).
 list(TRANSFORM sprite12_samples PREPEND ${samples}/ OUTPUT_VARIABLE sample_files)
 install(FILES ${sample_files} DESTINATION ${samples_destination}/SPRITES)
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/safe_write.h"
+#include "system/safe_write.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "formats/picture.h"
-#include "runtime/screen.h"
+#include "machine/screen.h"
 
 namespace colours {
 

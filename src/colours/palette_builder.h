@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runtime/screen.h"
+#include "machine/screen.h"
 
 namespace colours {
 

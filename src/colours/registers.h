@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "colours/lab.h"
-#include "runtime/screen.h"
+#include "machine/screen.h"
 
 namespace colours {
 

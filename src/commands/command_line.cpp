@@ -7,8 +7,9 @@
 #include <optional>
 #include <vector>
 
+#include "colours/hex.h"
 #include "commands/convert.h"
-#include "commands/file_names.h"
+#include "system/dos_path.h"
 #include "commands/help_texts.h"
 #include "commands/info.h"
 #include "commands/palette.h"
@@ -17,6 +18,34 @@
 
 namespace commands {
 namespace {
+
+// The files named on the command line. A name with * or ? in its last part
+// that names no file (the shell found nothing for it, "*.bmp" for BALLE.BMP)
+// stands for the files of its folder it matches without regard to case, as
+// under DOS, in the order of their names; one that matches nothing is kept,
+// to be reported missing.
+std::vector<std::filesystem::path> expandPatterns(const std::vector<std::string>& names)
+{
+    std::vector<std::filesystem::path> files;
+    for (const std::string& name : names) {
+        const std::filesystem::path given = name;
+        const std::string pattern = given.filename().string();
+        std::error_code error;
+        if (pattern.find_first_of("*?") == std::string::npos || std::filesystem::exists(given, error)) {
+            files.push_back(given);
+            continue;
+        }
+        const std::filesystem::path folder = given.parent_path();
+        std::vector<std::filesystem::path> matches;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, error))
+            if (entry.is_regular_file(error) && rt::matchesDosPattern(pattern, entry.path().filename().string()))
+                matches.push_back(folder / entry.path().filename());
+        std::sort(matches.begin(), matches.end());
+        if (matches.empty()) matches.push_back(given);
+        files.insert(files.end(), matches.begin(), matches.end());
+    }
+    return files;
+}
 
 // A whole number written in full, or nothing.
 std::optional<int> wholeNumber(const std::string& text)
@@ -45,13 +74,13 @@ std::optional<int> boundedNumber(const std::string& option, const std::string& t
 namespace {
 
 // "WxH", two whole numbers of 1 or more, or nothing.
-std::optional<Grid> gridOf(const std::string& text)
+std::optional<sheets::Grid> gridOf(const std::string& text)
 {
     const auto x = text.find_first_of("xX");
     if (x == std::string::npos) return std::nullopt;
     const auto width = wholeNumber(text.substr(0, x)), height = wholeNumber(text.substr(x + 1));
     if (!width || !height || *width < 1 || *height < 1) return std::nullopt;
-    return Grid{*width, *height};
+    return sheets::Grid{*width, *height};
 }
 
 // --dither's word, or nothing.
@@ -292,7 +321,7 @@ int Commands::run(const std::filesystem::path& base, std::ostream& out, std::ost
     return info(options, base, out, errors);
 }
 
-std::optional<std::string> Commands::readColours(ColourOptions& colours) const
+std::optional<std::string> Commands::readColours(colours::ColourOptions& colours) const
 {
     const Values& v = *values_;
     if (v.palette) colours.palette = *v.palette;
@@ -310,7 +339,7 @@ std::optional<std::string> Commands::transparentColourOf(std::optional<rt::Rgb6>
 {
     const Values& v = *values_;
     if (!v.transparentColour) return std::nullopt;
-    colour = colourOfHex(*v.transparentColour);
+    colour = colours::colourOfHex(*v.transparentColour);
     if (colour) return std::nullopt;
     return "--transparent-colour attend une couleur #RRVVBB, pas « " + *v.transparentColour + " »";
 }
@@ -399,7 +428,7 @@ std::optional<std::pair<int, rt::Rgb6>> keptRegister(const std::string& text)
     const auto equals = text.find('=');
     if (equals == std::string::npos) return std::nullopt;
     const auto index = wholeNumber(text.substr(0, equals));
-    const auto colour = colourOfHex(text.substr(equals + 1));
+    const auto colour = colours::colourOfHex(text.substr(equals + 1));
     if (!index || *index < 0 || *index > 15 || !colour) return std::nullopt;
     return std::pair{*index, *colour};
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "commands/preview.h"
-#include "commands/colours.h"
+#include "colours/mapping.h"
 
 namespace commands {
 
@@ -67,7 +67,7 @@ public:
 private:
     struct Values;
     // The options of colours the command line gave: why they are wrong, or nothing.
-    std::optional<std::string> readColours(ColourOptions& colours) const;
+    std::optional<std::string> readColours(colours::ColourOptions& colours) const;
     // --transparent-colour's colour into `colour`: why it is wrong, or nothing.
     std::optional<std::string> transparentColourOf(std::optional<rt::Rgb6>& colour) const;
     int runConvert(const std::filesystem::path& base, std::ostream& errors);

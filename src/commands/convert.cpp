@@ -3,16 +3,18 @@
 #include <map>
 #include <string>
 
-#include "commands/basic_identifiers.h"
-#include "commands/bsave.h"
-#include "commands/dos_names.h"
-#include "commands/file_keys.h"
-#include "commands/frames.h"
-#include "commands/reading.h"
-#include "runtime/failure.h"
-#include "runtime/image_array.h"
-#include "runtime/int_array.h"
-#include "runtime/safe_write.h"
+#include "basic/identifiers.h"
+#include "formats/picture_file.h"
+#include "sheets/limits.h"
+#include "basic/bsave.h"
+#include "basic/dos_names.h"
+#include "system/file_keys.h"
+#include "offscreen/capture.h"
+#include "offscreen/reading.h"
+#include "system/failure.h"
+#include "machine/image_array.h"
+#include "machine/int_array.h"
+#include "system/safe_write.h"
 
 namespace commands {
 namespace {
@@ -48,8 +50,8 @@ std::optional<std::string> targetNames(const std::filesystem::path& picture, boo
             name = picture.stem().string() + name;
             continue;
         }
-        name = inCapitals(picture.stem().string() + name);
-        if (const auto fault = dosNameFault(name)) return *fault + " : " + name + " (--dos-names ne change que la casse)";
+        name = basic::inCapitals(picture.stem().string() + name);
+        if (const auto fault = basic::dosNameFault(name)) return *fault + " : " + name + " (--dos-names ne change que la casse)";
     }
     return std::nullopt;
 }
@@ -58,7 +60,7 @@ std::optional<std::string> targetNames(const std::filesystem::path& picture, boo
 // files written together at the end.
 class Conversion {
 public:
-    Conversion(const ConvertOptions& options, const std::filesystem::path& base, ReferencePalette& reference,
+    Conversion(const ConvertOptions& options, const std::filesystem::path& base, colours::ReferencePalette& reference,
                std::ostream& errors, Progress& line)
         : options_(options), reference_(reference), errors_(errors), line_(line), headless_(base)
     {
@@ -74,8 +76,8 @@ public:
         std::string reason;
         const auto fileKey = keys_.read(file, reason);
         // A picture that cannot be resolved cannot be opened either: its reading says why.
-        if (!fileKey) return loadPicture(file, sheetLimits(options_.frames.grid)).refusal.value_or(reason);
-        std::vector<std::pair<std::filesystem::path, FileKey>> targets;
+        if (!fileKey) return formats::loadPicture(file, sheets::sheetLimits(options_.frames.grid)).refusal.value_or(reason);
+        std::vector<std::pair<std::filesystem::path, rt::FileKey>> targets;
         for (const auto& target : options_.mask ? std::vector{sprite, mask} : std::vector{sprite}) {
             const auto key = keys_.written(target, reason);
             if (!key) return writeFailure(target, reason);
@@ -87,31 +89,31 @@ public:
         }
 
         // Refused from its header when the grid (or the screen) cannot take it.
-        PictureFrames picture;
-        if (auto refusal = readFrames(file, sheetLimits(options_.frames.grid), reference_, options_.colours,
+        sheets::PictureFrames picture;
+        if (auto refusal = sheets::readFrames(file, sheets::sheetLimits(options_.frames.grid), reference_, options_.colours,
                                       options_.frames, picture))
             return refusal;
-        Frames frames;
+        offscreen::Frames frames;
         const char* what = options_.frames.grid ? "case" : "image";
-        if (auto refusal = captureFrames(headless_, picture, what, options_.mask, frames)) return refusal;
-        if (const long words = static_cast<long>(frames.sprite.size() / 2); words > kLargestArray)
-            warn(file.string() + " : " + std::to_string(words) + " mots, plus que les " + std::to_string(kLargestArray) +
+        if (auto refusal = offscreen::captureFrames(headless_, picture, what, options_.mask, frames)) return refusal;
+        if (const long words = static_cast<long>(frames.sprite.size() / 2); words > basic::kLargestArray)
+            warn(file.string() + " : " + std::to_string(words) + " mots, plus que les " + std::to_string(basic::kLargestArray) +
                  " d'un tableau de QuickBASIC (64 Ko) : un programme ne les charge pas en un seul tableau");
         // BSAVE's header counts the bytes in 16 bits: a larger sheet would be cut by BLOAD.
-        if (options_.bsave && frames.sprite.size() > kBsaveLargest)
+        if (options_.bsave && frames.sprite.size() > basic::kBsaveLargest)
             return "--bsave : " + std::to_string(frames.sprite.size()) + " octets, BSAVE en garde " +
-                   std::to_string(kBsaveLargest) + " au plus (un segment) ; sans --bsave, ChargeSprite de info --basic les lit";
+                   std::to_string(basic::kBsaveLargest) + " au plus (un segment) ; sans --bsave, ChargeSprite de info --basic les lit";
         if (const long moved = picture.column.moved; moved > 0)
             warn(file.string() + " : " + std::to_string(moved) + (moved > 1 ? " pixels ont pris" : " pixel a pris") +
                  (options_.colours.dither == colours::Dither::none ? " la couleur la plus proche de la palette"
                                                                    : " les couleurs tramées de la palette"));
         if (!picture.column.differing.empty())
-            warn(file.string() + " : " + differingTable(picture.column, reference_) +
+            warn(file.string() + " : " + colours::differingTable(picture.column, reference_) +
                  " : le jeu les montrera dans les couleurs de sa palette ; essayez --palette " +
                  (reference_.file().empty() ? "FICHIER" : reference_.file()) +
                  " (chaque pixel au registre de sa couleur), ou les lignes PALETTE de sprite12 info --basic " + file.string());
         for (const auto& target : targets)
-            if (const auto fault = dosNameFault(target.first.filename().string())) warn(*fault + " : " + target.first.string());
+            if (const auto fault = basic::dosNameFault(target.first.filename().string())) warn(*fault + " : " + target.first.string());
         return write(targets, frames, file);
     }
 
@@ -159,13 +161,13 @@ private:
     }
 
     // The files of one picture (its sprite, then its mask when there is one), written together or not at all.
-    std::optional<std::string> write(const std::vector<std::pair<std::filesystem::path, FileKey>>& targets,
-                                     Frames& frames, const std::filesystem::path& picture)
+    std::optional<std::string> write(const std::vector<std::pair<std::filesystem::path, rt::FileKey>>& targets,
+                                     offscreen::Frames& frames, const std::filesystem::path& picture)
     {
         std::vector<rt::WholeFiles::File> files;
         for (std::size_t i = 0; i < targets.size(); ++i) {
             std::string& arrays = i == 0 ? frames.sprite : frames.mask;
-            if (options_.bsave) arrays.insert(0, bsaveHeader(static_cast<long>(arrays.size())));
+            if (options_.bsave) arrays.insert(0, basic::bsaveHeader(static_cast<long>(arrays.size())));
             files.push_back({targets[i].first, arrays});
         }
         if (const auto failure = files_.add(files)) return writeFailure(*failure);
@@ -174,13 +176,13 @@ private:
     }
 
     const ConvertOptions& options_;
-    ReferencePalette& reference_;
+    colours::ReferencePalette& reference_;
     std::ostream& errors_;
     Progress& line_;
-    Headless headless_;
+    offscreen::Headless headless_;
     rt::WholeFiles files_;
-    FileKeys keys_;
-    std::map<FileKey, std::filesystem::path> written_;  // each file written, and its picture
+    rt::FileKeys keys_;
+    std::map<rt::FileKey, std::filesystem::path> written_;  // each file written, and its picture
 };
 
 }  // namespace
@@ -194,7 +196,7 @@ int convert(const ConvertOptions& options, const std::filesystem::path& base, st
             return 1;
         }
     }
-    ReferencePalette reference(options.colours.palette, base);
+    colours::ReferencePalette reference(options.colours.palette, base);
     // A palette asked for is checked at once; the default one only once a picture needs it.
     if (options.colours.palette)
         if (const auto refusal = reference.load()) {

@@ -7,8 +7,8 @@
 #include <ostream>
 #include <vector>
 
-#include "commands/colours.h"
-#include "commands/frames.h"
+#include "colours/mapping.h"
+#include "offscreen/capture.h"
 
 namespace commands {
 
@@ -17,8 +17,8 @@ struct ConvertOptions {
     bool mask = false;   // NAME.msk too
     bool bsave = false;  // each file behind BSAVE's header
     std::optional<std::filesystem::path> outDir;  // else beside each picture
-    ColourOptions colours;
-    FrameChoice frames;  // --grid, --trim, --tag, --layer, --hide
+    colours::ColourOptions colours;
+    sheets::FrameChoice frames;  // --grid, --trim, --tag, --layer, --hide
     bool dosNames = false;  // NAME.SPT and NAME.MSK in capitals, refused when NAME is no DOS name
 };
 

@@ -4,39 +4,40 @@
 #include <sstream>
 #include <string>
 
-#include "commands/basic_identifiers.h"
-#include "commands/basic_loader.h"
-#include "commands/basic_name.h"
-#include "commands/bsave.h"
-#include "commands/data_lines.h"
-#include "commands/dos_text.h"
-#include "commands/file_keys.h"
-#include "commands/file_names.h"
-#include "commands/picture_frames.h"
-#include "commands/picture_report.h"
-#include "commands/reading.h"
-#include "commands/report.h"
-#include "commands/sheet_file.h"
-#include "runtime/dos_path.h"
-#include "runtime/failure.h"
-#include "runtime/image_array.h"
-#include "runtime/safe_write.h"
+#include "basic/identifiers.h"
+#include "formats/picture_file.h"
+#include "basic/loader.h"
+#include "basic/literals.h"
+#include "basic/bsave.h"
+#include "basic/data_lines.h"
+#include "basic/dos_text.h"
+#include "system/file_keys.h"
+#include "sheets/sprite_files.h"
+#include "sheets/picture_frames.h"
+#include "reports/picture_report.h"
+#include "offscreen/reading.h"
+#include "reports/report.h"
+#include "sheets/sheet_layout.h"
+#include "system/dos_path.h"
+#include "system/failure.h"
+#include "machine/image_array.h"
+#include "system/safe_write.h"
 
 namespace commands {
 namespace {
 
-std::string completeness(const SheetLayout& layout, bool oddByte)
+std::string completeness(const sheets::SheetLayout& layout, bool oddByte)
 {
     const long extra = layout.extraWords;
     std::string text = extra == 0  ? "oui"
-                       : extra < 0 ? "non : il manque " + plural(-extra, "mot") + " (PUT les prend pour 0)"
-                                   : "oui, suivi de " + plural(extra, "mot") + " en trop";
+                       : extra < 0 ? "non : il manque " + reports::plural(-extra, "mot") + " (PUT les prend pour 0)"
+                                   : "oui, suivi de " + reports::plural(extra, "mot") + " en trop";
     return oddByte ? text + ", et un dernier octet isolé" : text;
 }
 
 std::string arrayName(const std::string& stem, const std::filesystem::path& file)
 {
-    return stem + (isMaskFile(file) ? kMaskSuffix : kSpriteSuffix);
+    return stem + (sheets::isMaskFile(file) ? basic::kMaskSuffix : basic::kSpriteSuffix);
 }
 
 // The stems of the pairs' arrays, in the order the pairs first come: one
@@ -56,23 +57,23 @@ public:
     }
 
     // The stem of the constants of a tag named `name`.
-    std::string tagStem(const std::string& name) { return names_.stem(name, {kFirstSuffix, kLastSuffix}); }
+    std::string tagStem(const std::string& name) { return names_.stem(name, {basic::kFirstSuffix, basic::kLastSuffix}); }
 
 private:
-    FileKeys keys_;
-    std::map<FileKey, std::string> stems_;
-    BasicNames names_;
+    rt::FileKeys keys_;
+    std::map<rt::FileKey, std::string> stems_;
+    basic::BasicNames names_;
 };
 
 // The sprite file of the pair that `file` is one of.
-std::filesystem::path spriteOf(const std::filesystem::path& file) { return isMaskFile(file) ? companion(file) : file; }
+std::filesystem::path spriteOf(const std::filesystem::path& file) { return sheets::isMaskFile(file) ? sheets::companion(file) : file; }
 
 std::optional<std::string> describeSprite(Programme& p, const std::filesystem::path& file, std::ostream& out)
 {
-    const SpriteFile found = loadSprite(p, file);
-    out << file.string() << " : " << (isMaskFile(file) ? "masque" : "sprite") << '\n';
-    Report report(out);
-    const long data = found.length - (found.bsave ? kBsaveHeaderBytes : 0);
+    const offscreen::SpriteFile found = offscreen::loadSprite(p, file);
+    out << file.string() << " : " << (sheets::isMaskFile(file) ? "masque" : "sprite") << '\n';
+    reports::Report report(out);
+    const long data = found.length - (found.bsave ? basic::kBsaveHeaderBytes : 0);
     if (found.bsave) report.line("format", "BSAVE (en-tête de 7 octets, puis les mots)");
     if (data >= 4) report.line("taille", std::to_string(p.sprite.wordOr0(0)) + "x" + std::to_string(p.sprite.wordOr0(1)));
     report.line("octets", std::to_string(found.length) +
@@ -81,29 +82,29 @@ std::optional<std::string> describeSprite(Programme& p, const std::filesystem::p
         report.line("refusé", *found.refusal);
         return found.refusal;
     }
-    const SheetLayout layout = sheetLayout(p.sprite);
+    const sheets::SheetLayout layout = sheets::sheetLayout(p.sprite);
     report.line("mots", std::to_string(p.sprite.size()));
     if (layout.frames > 1)
         report.line("images", std::to_string(layout.frames) + " tableaux complets de " +
                                   std::to_string(layout.frameWords) + " mots : l'image k à partir de l'élément k * " +
                                   std::to_string(layout.frameWords));
     report.line("complet", completeness(layout, data % 2 == 1));
-    report.line("tableau", "DIM " + arrayName(BasicNames().pairStem(file), file) + "(0 TO " +
+    report.line("tableau", "DIM " + arrayName(basic::BasicNames().pairStem(file), file) + "(0 TO " +
                                std::to_string(layout.frames * layout.frameWords - 1) + ") AS INTEGER");
     return std::nullopt;
 }
 
 // A pair of the loader for the sprite or mask `file`; its refusal, or nothing.
-std::optional<std::string> pairOf(Programme& p, const std::filesystem::path& file, SpritePair& pair)
+std::optional<std::string> pairOf(Programme& p, const std::filesystem::path& file, basic::SpritePair& pair)
 {
-    const SpriteFile found = loadSprite(p, file);
+    const offscreen::SpriteFile found = offscreen::loadSprite(p, file);
     if (found.refusal) return found.refusal;
-    const std::filesystem::path other = companion(file);
+    const std::filesystem::path other = sheets::companion(file);
     std::error_code ignored;
-    pair.sprite = isMaskFile(file) ? other : file;
-    pair.mask = isMaskFile(file) ? file : other;
-    (isMaskFile(file) ? pair.spriteExists : pair.maskExists) = std::filesystem::exists(other, ignored);
-    const SheetLayout layout = sheetLayout(p.sprite);
+    pair.sprite = sheets::isMaskFile(file) ? other : file;
+    pair.mask = sheets::isMaskFile(file) ? file : other;
+    (sheets::isMaskFile(file) ? pair.spriteExists : pair.maskExists) = std::filesystem::exists(other, ignored);
+    const sheets::SheetLayout layout = sheets::sheetLayout(p.sprite);
     pair.width = layout.width, pair.height = layout.height;
     pair.words = layout.frameWords;
     pair.frames = layout.frames;
@@ -114,14 +115,14 @@ std::optional<std::string> pairOf(Programme& p, const std::filesystem::path& fil
 // The sprite file convert writes beside `picture`, when there is one.
 std::optional<std::filesystem::path> spriteBeside(const std::filesystem::path& picture)
 {
-    return besideWith(picture, {".spt", ".SPT"});
+    return sheets::besideWith(picture, {".spt", ".SPT"});
 }
 
-FrameTimes timesOf(const std::filesystem::path& picture, const PictureFrames& frames)
+basic::FrameTimes timesOf(const std::filesystem::path& picture, const sheets::PictureFrames& frames)
 {
-    FrameTimes times{picture, frames.durationsMs, frames.timed, frames.tags, {}, frames.count};
+    basic::FrameTimes times{picture, frames.durationsMs, frames.timed, frames.tags, {}, frames.count};
     times.canvasWidth = static_cast<int>(frames.canvasWidth), times.canvasHeight = static_cast<int>(frames.canvasHeight);
-    if (const auto visible = visiblePart(frames)) {
+    if (const auto visible = sheets::visiblePart(frames)) {
         times.trimX = static_cast<int>(visible->x), times.trimY = static_cast<int>(visible->y);
         times.trimWidth = static_cast<int>(visible->width), times.trimHeight = static_cast<int>(visible->height);
     }
@@ -130,7 +131,7 @@ FrameTimes timesOf(const std::filesystem::path& picture, const PictureFrames& fr
 
 class Basic {
 public:
-    Basic(Programme& p, ReferencePalette& palette, const ColourOptions& colours, PairStems& stems)
+    Basic(Programme& p, colours::ReferencePalette& palette, const colours::ColourOptions& colours, PairStems& stems)
         : p_(p), palette_(palette), colours_(colours), stems_(stems)
     {
     }
@@ -139,28 +140,28 @@ public:
     // sprite or mask file its pair.
     std::optional<std::string> add(const std::filesystem::path& file)
     {
-        if (!isPictureFile(file)) return addPair(file, std::nullopt);
-        PictureFrames frames;
-        if (auto refusal = readFrames(file, kPictureLimits, palette_, colours_, {}, frames)) return refusal;
+        if (!formats::isPictureFile(file)) return addPair(file, std::nullopt);
+        sheets::PictureFrames frames;
+        if (auto refusal = sheets::readFrames(file, formats::kPictureLimits, palette_, colours_, {}, frames)) return refusal;
         pictures_.push_back({file, frames.column.registers});
         const auto sprite = spriteBeside(file);
         if (!sprite) return std::nullopt;
         return addPair(*sprite, frames.timed ? std::optional(timesOf(file, frames)) : std::nullopt);
     }
 
-    std::string text() const { return basicLoader(pictures_, pairs_); }
+    std::string text() const { return basic::basicLoader(pictures_, pairs_); }
     bool empty() const { return pictures_.empty() && pairs_.empty(); }
 
 private:
     // The pair of `file`, its frames timed by `times` or by the picture beside it.
-    std::optional<std::string> addPair(const std::filesystem::path& file, std::optional<FrameTimes> times)
+    std::optional<std::string> addPair(const std::filesystem::path& file, std::optional<basic::FrameTimes> times)
     {
-        SpritePair pair;
+        basic::SpritePair pair;
         if (auto refusal = pairOf(p_, file, pair)) return refusal;
         if (!times)
-            if (const auto picture = framesBeside(pair.sprite)) {
-                PictureFrames frames;
-                if (!readFrames(*picture, kPictureLimits, palette_, colours_, {}, frames)) times = timesOf(*picture, frames);
+            if (const auto picture = sheets::framesBeside(pair.sprite)) {
+                sheets::PictureFrames frames;
+                if (!sheets::readFrames(*picture, formats::kPictureLimits, palette_, colours_, {}, frames)) times = timesOf(*picture, frames);
             }
         if (times) pair.times = *times;
         std::string reason;
@@ -175,23 +176,23 @@ private:
     }
 
     Programme& p_;
-    ReferencePalette& palette_;
-    const ColourOptions& colours_;
+    colours::ReferencePalette& palette_;
+    const colours::ColourOptions& colours_;
     PairStems& stems_;
-    std::vector<PictureColours> pictures_;
-    std::vector<SpritePair> pairs_;
+    std::vector<basic::PictureColours> pictures_;
+    std::vector<basic::SpritePair> pairs_;
 };
 
 std::optional<std::string> dataOf(Programme& p, const std::filesystem::path& file, PairStems& stems, std::ostream& out)
 {
-    if (isPictureFile(file)) return "c'est une image : --data va avec les sprites et les masques (sprite12 convert)";
-    const SpriteFile found = loadSprite(p, file);
+    if (formats::isPictureFile(file)) return "c'est une image : --data va avec les sprites et les masques (sprite12 convert)";
+    const offscreen::SpriteFile found = offscreen::loadSprite(p, file);
     if (found.refusal) return found.refusal;
     std::string reason;
     bool first = false;
     const auto stem = stems.of(spriteOf(file), first, reason);
     if (!stem) return reason;
-    out << dataLines(file.filename().string() + " : " + plural(static_cast<long>(p.sprite.size()), "mot") +
+    out << basic::dataLines(file.filename().string() + " : " + reports::plural(static_cast<long>(p.sprite.size()), "mot") +
                          " (sprite12 info --data)",
                      arrayName(*stem, file), p.sprite.words());
     return std::nullopt;
@@ -205,9 +206,9 @@ std::optional<std::string> dataOf(Programme& p, const std::filesystem::path& fil
 std::optional<std::string> unfitName(const InfoOptions& options, const std::filesystem::path& file)
 {
     if (!options.basic && !options.data) return std::nullopt;
-    const auto fault = basicNameFault(options.basic ? dosName(file) : file.filename().string());
+    const auto fault = basic::basicNameFault(options.basic ? basic::dosName(file) : file.filename().string());
     if (!fault) return std::nullopt;
-    return shownName(file.string()) + " : " + *fault;
+    return basic::shownName(file.string()) + " : " + *fault;
 }
 
 // The files that the lines of info read or load, which its output must not
@@ -218,7 +219,7 @@ std::vector<std::filesystem::path> filesUsed(const InfoOptions& options, const s
     std::vector<std::filesystem::path> used;
     for (const auto& file : options.files) {
         used.push_back(file);
-        if (!isPictureFile(file)) used.push_back(companion(file));
+        if (!formats::isPictureFile(file)) used.push_back(sheets::companion(file));
         else
             for (const char* extension : {".spt", ".SPT", ".msk", ".MSK"})
                 used.push_back(std::filesystem::path(file).replace_extension(extension));
@@ -231,7 +232,7 @@ std::vector<std::filesystem::path> filesUsed(const InfoOptions& options, const s
 std::optional<std::string> unfitOutput(const InfoOptions& options, const std::filesystem::path& base,
                                        const std::filesystem::path& output)
 {
-    FileKeys keys;
+    rt::FileKeys keys;
     std::string reason;
     const auto written = keys.written(output, reason);
     if (!written) return "écriture de " + output.string() + " impossible : " + reason;
@@ -246,7 +247,7 @@ std::optional<std::string> unfitOutput(const InfoOptions& options, const std::fi
 std::optional<std::string> writeLines(const std::filesystem::path& output, const std::string& lines)
 {
     std::string fault;
-    const auto bytes = dosTextFile(lines, fault);
+    const auto bytes = basic::dosTextFile(lines, fault);
     if (!bytes) return output.string() + " : " + fault;
     try {
         rt::writeWholeFile(output, *bytes);
@@ -268,9 +269,9 @@ int info(const InfoOptions& options, const std::filesystem::path& base, std::ost
     std::ostringstream lines;
     std::ostream& to = options.output ? lines : out;
     int status = 0;
-    ReferencePalette palette(options.colours.palette, base);
+    colours::ReferencePalette palette(options.colours.palette, base);
     PairStems stems;
-    Headless basicMachine(base);
+    offscreen::Headless basicMachine(base);
     Basic basic(basicMachine.programme, palette, options.colours, stems);
     for (const auto& file : options.files) {
         if (const auto unfit = unfitName(options, file)) {
@@ -278,7 +279,7 @@ int info(const InfoOptions& options, const std::filesystem::path& base, std::ost
             status = 1;
             continue;
         }
-        Headless h(base);
+        offscreen::Headless h(base);
         std::string failure;
         try {
             std::optional<std::string> refusal;
@@ -287,7 +288,7 @@ int info(const InfoOptions& options, const std::filesystem::path& base, std::ost
             } else {
                 if (&file != &options.files.front()) to << '\n';
                 if (options.data) refusal = dataOf(h.programme, file, stems, to);
-                else if (isPictureFile(file)) refusal = describePicture(h.programme, file, palette, options.colours, to);
+                else if (formats::isPictureFile(file)) refusal = reports::describePicture(h.programme, file, palette, options.colours, to);
                 else refusal = describeSprite(h.programme, file, to);
             }
             if (refusal) failure = file.string() + " : " + *refusal;

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <vector>
 
-#include "commands/colours.h"
+#include "colours/mapping.h"
 
 namespace commands {
 
@@ -16,7 +16,7 @@ struct InfoOptions {
     std::vector<std::filesystem::path> files;
     bool basic = false;  // the QuickBASIC lines that set the palette and load and draw the sprites
     bool data = false;   // the sprite and mask files as DATA lines
-    ColourOptions colours;
+    colours::ColourOptions colours;
     // -o: the lines of --basic or --data written there as a DOS text file
     // (CP850, CR LF), instead of on `out`; never one of the files they use.
     std::optional<std::filesystem::path> output;

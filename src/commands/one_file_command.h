@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include "runtime/failure.h"
-#include "runtime/safe_write.h"
+#include "system/failure.h"
+#include "system/safe_write.h"
 
 namespace commands {
 

@@ -4,18 +4,20 @@
 #include <cstdio>
 #include <string>
 
+#include "colours/hex.h"
 #include "colours/lab.h"
+#include "formats/picture_file.h"
 #include "colours/palette_builder.h"
 #include "colours/registers.h"
-#include "commands/colours.h"
-#include "commands/file_keys.h"
-#include "commands/file_names.h"
+#include "colours/mapping.h"
+#include "system/file_keys.h"
+#include "sheets/sprite_files.h"
 #include "commands/one_file_command.h"
-#include "commands/reading.h"
-#include "commands/report.h"
-#include "formats/bmp4_file.h"
-#include "runtime/failure.h"
-#include "runtime/safe_write.h"
+#include "offscreen/reading.h"
+#include "reports/report.h"
+#include "formats/bmp/writer.h"
+#include "system/failure.h"
+#include "system/safe_write.h"
 
 namespace commands {
 namespace {
@@ -40,7 +42,7 @@ struct Opaque {
 
 Opaque opaquePixels(const std::filesystem::path& file, const std::optional<rt::Rgb6>& key)
 {
-    const formats::PictureRead read = loadPicture(file);
+    const formats::PictureRead read = formats::loadPicture(file);
     if (read.refusal) throw Stop{file.string() + " : " + *read.refusal};
     const formats::Picture& picture = read.picture;
     colours::Histogram histogram;
@@ -64,13 +66,13 @@ enum class Origin { chosen, kept, reference };
 rt::Palette fixedRegisters(const PaletteOptions& options, const std::filesystem::path& base, std::array<Origin, 16>& origin,
                            std::ostream& errors)
 {
-    ReferencePalette reference(std::nullopt, base);
+    colours::ReferencePalette reference(std::nullopt, base);
     if (const auto refusal = reference.load())
         errors << "sprite12 palette : " << *refusal << " : les registres qui ne sont pas choisis gardent les 16 couleurs standard\n";
     rt::Palette registers = reference.registers();
     for (int i = 0; i < 16; ++i) origin[static_cast<std::size_t>(i)] = i < options.colours ? Origin::chosen : Origin::reference;
     if (options.keepFrom) {
-        ReferencePalette from(options.keepFrom, base);
+        colours::ReferencePalette from(options.keepFrom, base);
         if (const auto refusal = from.load()) throw Stop{*refusal};
         std::vector<int> kept = options.keepFromRegisters;
         if (kept.empty())
@@ -114,7 +116,7 @@ const char* originName(Origin origin)
 int palette(const PaletteOptions& options, const std::filesystem::path& base, std::ostream& out, std::ostream& errors)
 {
     return oneFileCommand("palette", options.output, errors, [&] {
-        FileKeys keys;
+        rt::FileKeys keys;
         std::string reason;
         const auto output = keys.written(options.output, reason);
         if (!output) throw Stop{"écriture de " + options.output.string() + " impossible : " + reason};
@@ -158,13 +160,13 @@ int palette(const PaletteOptions& options, const std::filesystem::path& base, st
             }
             const long pixels = picture.pixels;
             out << picture.file.string() << " : écart moyen " << decimal(pixels ? sum / static_cast<double>(pixels) : 0)
-                << " (ΔE 1976) sur " << plural(pixels, "pixel") << (pixels > 1 ? " opaques" : " opaque") << '\n';
+                << " (ΔE 1976) sur " << reports::plural(pixels, "pixel") << (pixels > 1 ? " opaques" : " opaque") << '\n';
         }
         if (options.verbose)
             for (std::size_t i = 0; i < 16; ++i)
-                out << "registre " << (i < 10 ? " " : "") << i << " : " << hexColour(chosen[i]) << " (" << int(chosen[i].r)
+                out << "registre " << (i < 10 ? " " : "") << i << " : " << colours::hexColour(chosen[i]) << " (" << int(chosen[i].r)
                     << ", " << int(chosen[i].g) << ", " << int(chosen[i].b) << "), " << originName(origin[i]) << ", "
-                    << plural(used[i], "pixel") << '\n';
+                    << reports::plural(used[i], "pixel") << '\n';
         return 0;
     });
 }

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/screen.h"
+#include "machine/screen.h"
 
 namespace commands {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/cp850.h"
-#include "runtime/keyboard.h"
+#include "system/cp850.h"
+#include "machine/keyboard.h"
 
 namespace commands {
 namespace {
@@ -72,10 +72,10 @@ private:
 
     void show()
     {
-        const Picture16* background = preview_.background ? &*preview_.background : nullptr;
+        const colours::Picture16* background = preview_.background ? &*preview_.background : nullptr;
         const int width = background ? static_cast<int>(background->width) : frames_.width;
         const int height = background ? static_cast<int>(background->height) : frames_.height;
-        drawFrame(m_, frames_, frame_, background, width, height, 0, 0);
+        offscreen::drawFrame(m_, frames_, frame_, background, width, height, 0, 0);
         std::string status = "Image " + std::to_string(frame_) + " (de 0 à " +
                              std::to_string(frames_.sprites.size() - 1) + ") : " +
                              std::to_string(frames_.durationsMs[current()]) + " ms";
@@ -89,7 +89,7 @@ private:
 
     rt::Machine& m_;
     const Preview& preview_;
-    const PlayedFrames& frames_;
+    const offscreen::PlayedFrames& frames_;
     int frame_ = 0;
     int speed_ = 0;
     bool paused_ = false;
@@ -99,15 +99,15 @@ private:
 
 std::optional<std::string> loadPreview(const PreviewOptions& options, const std::filesystem::path& base, Preview& out)
 {
-    Headless h(base);
-    ReferencePalette palette(options.palette, base);
-    ColourOptions colours;
+    offscreen::Headless h(base);
+    colours::ReferencePalette palette(options.palette, base);
+    colours::ColourOptions colours;
     colours.palette = options.palette;
     colours.nearest = options.nearest;
-    if (auto refusal = loadPlayedFrames(h, options.input, palette, colours, options.delayMs, out.frames)) return refusal;
+    if (auto refusal = offscreen::loadPlayedFrames(h, options.input, palette, colours, options.delayMs, out.frames)) return refusal;
     if (options.over) {
         out.background.emplace();
-        if (auto refusal = loadBackground(*options.over, palette, colours, *out.background)) return refusal;
+        if (auto refusal = offscreen::loadBackground(*options.over, palette, colours, *out.background)) return refusal;
     }
     return std::nullopt;
 }

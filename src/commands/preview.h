@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "commands/played_frames.h"
-#include "runtime/machine.h"
+#include "offscreen/played_frames.h"
+#include "machine/machine.h"
 
 namespace commands {
 
@@ -21,8 +21,8 @@ struct PreviewOptions {
 };
 
 struct Preview {
-    PlayedFrames frames;
-    std::optional<Picture16> background;
+    offscreen::PlayedFrames frames;
+    std::optional<colours::Picture16> background;
 };
 
 // The frames and the background `options` name, read from `base`; why not,

@@ -3,19 +3,20 @@
 #include <string>
 #include <vector>
 
-#include "commands/file_keys.h"
-#include "commands/file_names.h"
-#include "commands/reading.h"
-#include "commands/colours.h"
-#include "commands/frames.h"
-#include "commands/picture_frames.h"
-#include "commands/played_frames.h"
+#include "system/file_keys.h"
+#include "sheets/sprite_files.h"
+#include "offscreen/reading.h"
+#include "colours/mapping.h"
+#include "offscreen/capture.h"
+#include "sheets/picture_frames.h"
+#include "offscreen/played_frames.h"
 #include "commands/one_file_command.h"
-#include "commands/sheet_file.h"
-#include "runtime/animated_gif.h"
-#include "runtime/dumps.h"
-#include "runtime/failure.h"
-#include "runtime/safe_write.h"
+#include "sheets/sheet_layout.h"
+#include "formats/gif/writer.h"
+#include "formats/png/writer.h"
+#include "hosts/dumps.h"
+#include "system/failure.h"
+#include "system/safe_write.h"
 
 namespace commands {
 namespace {
@@ -25,16 +26,16 @@ std::string size(int width, int height) { return std::to_string(width) + "x" + s
 // Frame `frame` of the sprite or mask `file`.
 rt::IntArray sprite(Programme& p, const std::filesystem::path& file, int frame)
 {
-    const SpriteFile found = loadSprite(p, file);
+    const offscreen::SpriteFile found = offscreen::loadSprite(p, file);
     if (found.refusal) throw Stop{file.string() + " : " + *found.refusal};
-    const SheetLayout layout = sheetLayout(p.sprite);
+    const sheets::SheetLayout layout = sheets::sheetLayout(p.sprite);
     if (frame >= layout.frames)
         throw Stop{file.string() + " : pas d'image " + std::to_string(frame) + ", il en a " +
                    std::to_string(layout.frames) + " (de 0 à " + std::to_string(layout.frames - 1) + ")"};
-    return frameOf(p.sprite, layout, frame);
+    return sheets::frameOf(p.sprite, layout, frame);
 }
 
-ReferencePalette& loaded(ReferencePalette& palette)
+colours::ReferencePalette& loaded(colours::ReferencePalette& palette)
 {
     if (const auto refusal = palette.load()) throw Stop{*refusal};
     return palette;
@@ -50,10 +51,10 @@ std::vector<std::uint8_t> scaled(const rt::Screen& screen, int width, int height
     return indices;
 }
 
-Picture16 backgroundOf(const RenderOptions& options, ReferencePalette& palette)
+colours::Picture16 backgroundOf(const RenderOptions& options, colours::ReferencePalette& palette)
 {
-    Picture16 background;
-    if (auto refusal = loadBackground(*options.over, palette, options.colours, background))
+    colours::Picture16 background;
+    if (auto refusal = offscreen::loadBackground(*options.over, palette, options.colours, background))
         throw Stop{*refusal};
     return background;
 }
@@ -71,12 +72,12 @@ void checkPlace(const RenderOptions& options, int spriteWidth, int spriteHeight,
 constexpr long kMostAnimatedPixels = 1L << 26;
 
 // The frames as a game shows them, one after the other, as a GIF.
-std::string animation(Headless& h, const RenderOptions& options, ReferencePalette& palette)
+std::string animation(offscreen::Headless& h, const RenderOptions& options, colours::ReferencePalette& palette)
 {
-    PlayedFrames frames;
-    if (auto refusal = loadPlayedFrames(h, options.input, palette, options.colours, options.delayMs, frames))
+    offscreen::PlayedFrames frames;
+    if (auto refusal = offscreen::loadPlayedFrames(h, options.input, palette, options.colours, options.delayMs, frames))
         throw Stop{*refusal};
-    std::optional<Picture16> background;
+    std::optional<colours::Picture16> background;
     int width = frames.width, height = frames.height;
     if (options.over) {
         background = backgroundOf(options, palette);
@@ -91,13 +92,14 @@ std::string animation(Headless& h, const RenderOptions& options, ReferencePalett
     m.screen12();
     std::vector<std::vector<std::uint8_t>> shown;
     for (std::size_t k = 0; k < frames.sprites.size(); ++k) {
-        drawFrame(m, frames, static_cast<int>(k), background ? &*background : nullptr, width, height, options.x, options.y);
+        offscreen::drawFrame(m, frames, static_cast<int>(k), background ? &*background : nullptr, width, height, options.x, options.y);
         shown.push_back(scaled(m.screen(), width, height, options.scale));
     }
-    return rt::animatedGif(width * options.scale, height * options.scale, shown, frames.durationsMs, frames.registers);
+    return formats::animatedGif(width * options.scale, height * options.scale, shown, frames.durationsMs,
+                                rt::shownColours(frames.registers));
 }
 
-void draw(Headless& h, const RenderOptions& options, ReferencePalette& palette, int& width, int& height)
+void draw(offscreen::Headless& h, const RenderOptions& options, colours::ReferencePalette& palette, int& width, int& height)
 {
     Programme& p = h.programme;
     rt::Machine& m = h.machine;
@@ -114,7 +116,7 @@ void draw(Headless& h, const RenderOptions& options, ReferencePalette& palette, 
         throw Stop{"le masque " + options.mask->string() + " (" + size(mask.wordOr0(0), mask.wordOr0(1)) +
                    ") n'a pas la taille du sprite " + options.input.string() + " (" + size(spriteWidth, spriteHeight) +
                    ")"};
-    const Picture16 background = backgroundOf(options, palette);
+    const colours::Picture16 background = backgroundOf(options, palette);
     width = static_cast<int>(background.width), height = static_cast<int>(background.height);
     checkPlace(options, spriteWidth, spriteHeight, width, height);
     // What a program shows: the background, the mask with AND, the sprite with OR.
@@ -129,7 +131,7 @@ void draw(Headless& h, const RenderOptions& options, ReferencePalette& palette, 
 int render(const RenderOptions& options, const std::filesystem::path& base, std::ostream& errors)
 {
     return oneFileCommand("render", options.output, errors, [&] {
-        FileKeys keys;
+        rt::FileKeys keys;
         std::string reason;
         const auto output = keys.written(options.output, reason);
         if (!output) throw Stop{"écriture de " + options.output.string() + " impossible : " + reason};
@@ -137,14 +139,14 @@ int render(const RenderOptions& options, const std::filesystem::path& base, std:
         std::vector<std::optional<std::filesystem::path>> reads{options.input, options.colours.palette, options.over, options.mask};
         // --animate reads the mask beside a sprite file and the picture its durations come from too.
         if (options.animate) {
-            reads.emplace_back(companion(options.input));
-            reads.push_back(framesBeside(options.input));
+            reads.emplace_back(sheets::companion(options.input));
+            reads.push_back(sheets::framesBeside(options.input));
         }
         for (const auto& read : reads)
             if (read && keys.read(*read, reason) == output)
                 throw Stop{options.output.string() + " est un des fichiers lus : l'image irait dessus"};
-        Headless h(base);
-        ReferencePalette palette(options.colours.palette, base);
+        offscreen::Headless h(base);
+        colours::ReferencePalette palette(options.colours.palette, base);
         if (options.animate) {
             rt::writeWholeFile(options.output, animation(h, options, palette));
             return 0;
@@ -153,8 +155,8 @@ int render(const RenderOptions& options, const std::filesystem::path& base, std:
         draw(h, options, palette, width, height);
         for (int i = 0; i < 16; ++i) h.machine.screen().setRegister(i, loaded(palette).registers()[i]);
         const rt::Screen& screen = h.machine.screen();
-        const auto png = rt::indexedPng(width * options.scale, height * options.scale,
-                                        scaled(screen, width, height, options.scale), screen.palette());
+        const auto png = formats::indexedPng(width * options.scale, height * options.scale,
+                                             scaled(screen, width, height, options.scale), rt::shownColours(screen.palette()));
         rt::writeWholeFile(options.output, png);
         return 0;
     });

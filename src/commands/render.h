@@ -7,7 +7,7 @@
 #include <optional>
 #include <ostream>
 
-#include "commands/colours.h"
+#include "colours/mapping.h"
 
 namespace commands {
 
@@ -16,7 +16,7 @@ struct RenderOptions {
     std::filesystem::path output;  // the PNG
     // The palette (a BMP or PNG whose colour table to use), and how a
     // background's colours take its registers.
-    ColourOptions colours;
+    colours::ColourOptions colours;
     int scale = 1;                 // each pixel N x N
     int frame = 0;                 // the frame of a sheet to draw
     // With a background: the mask PUT with AND, then the sprite with OR at (x, y).

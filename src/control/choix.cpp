@@ -1,8 +1,8 @@
 #include "control/choix.h"
 
 #include "keyboard/clavier.h"
-#include "runtime/basic_text.h"
-#include "runtime/keyboard.h"
+#include "machine/basic_text.h"
+#include "machine/keyboard.h"
 #include "screens/aide.h"
 #include "screens/chemin.h"
 

@@ -18,11 +18,11 @@
 #include "control/standard_output.h"
 #include "control/unforeseen.h"
 #include "control/window_loader.h"
-#include "runtime/headless_host.h"
-#include "runtime/failure.h"
-#include "runtime/key_script.h"
-#include "runtime/system_errors.h"
-#include "runtime/temporaries.h"
+#include "hosts/headless_host.h"
+#include "system/failure.h"
+#include "hosts/key_script.h"
+#include "system/errors.h"
+#include "system/temporaries.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "control/run.h"
 
 #include "control/demarrage.h"
-#include "runtime/dumps.h"
-#include "runtime/failure.h"
+#include "hosts/dumps.h"
+#include "system/failure.h"
 
 int runProgram(Programme& p, const RunOutputs& outputs, std::ostream& errors)
 {

@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "commands/command_line.h"
-#include "runtime/system_errors.h"
+#include "system/errors.h"
 
 StandardOutput::StandardOutput()
 {

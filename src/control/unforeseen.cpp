@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <new>
 
-#include "runtime/system_errors.h"
+#include "system/errors.h"
 #include "state/exit_status.h"
 
 int unforeseenInFrench(const std::function<int()>& run, std::ostream& errors)

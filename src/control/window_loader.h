@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "runtime/host.h"
+#include "machine/host.h"
 
 // The window host, or nullptr and a French `error` when the module, SDL or the
 // display is missing. A `scale` too large for the desktop is lowered to the

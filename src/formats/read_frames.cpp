@@ -1,8 +1,8 @@
 #include "formats/read_frames.h"
 
-#include "formats/aseprite.h"
-#include "formats/gif.h"
-#include "formats/png.h"
+#include "formats/aseprite/reader.h"
+#include "formats/gif/reader.h"
+#include "formats/png/reader.h"
 
 namespace formats {
 

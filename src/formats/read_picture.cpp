@@ -1,7 +1,7 @@
-#include "formats/bmp.h"
-#include "formats/gif.h"
+#include "formats/bmp/reader.h"
+#include "formats/gif/reader.h"
 #include "formats/picture.h"
-#include "formats/png.h"
+#include "formats/png/reader.h"
 #include "formats/read_frames.h"
 
 namespace formats {

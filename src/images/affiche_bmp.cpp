@@ -5,8 +5,8 @@
 #include "keyboard/clavier.h"
 #include "images/donnees.h"
 #include "images/export.h"
-#include "runtime/cp850.h"
-#include "runtime/keyboard.h"
+#include "system/cp850.h"
+#include "machine/keyboard.h"
 
 namespace {
 

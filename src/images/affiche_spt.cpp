@@ -3,7 +3,7 @@
 #include "keyboard/clavier.h"
 #include "images/donnees.h"
 #include "images/refus.h"
-#include "runtime/screen.h"
+#include "machine/screen.h"
 
 std::optional<std::string> LitSprite(Programme& p)
 {

@@ -1,8 +1,8 @@
 #include "images/choix_fichier.h"
 
 #include "keyboard/clavier.h"
-#include "runtime/basic_text.h"
-#include "runtime/cp850.h"
+#include "machine/basic_text.h"
+#include "system/cp850.h"
 
 void ChoixFichier(Programme& p)
 {

@@ -1,8 +1,8 @@
 #include "images/donnees.h"
 
-#include "runtime/basic_text.h"
-#include "runtime/image_array.h"
-#include "runtime/text_layer.h"
+#include "machine/basic_text.h"
+#include "machine/image_array.h"
+#include "machine/text_layer.h"
 
 namespace {
 constexpr int kPremierRangDesChamps = 27, kColonneDesChamps = 64;

@@ -6,9 +6,9 @@
 #include "keyboard/clavier.h"
 #include "images/donnees.h"
 #include "images/refus.h"
-#include "runtime/cp850.h"
-#include "runtime/image_array.h"
-#include "runtime/safe_write.h"
+#include "system/cp850.h"
+#include "machine/image_array.h"
+#include "system/safe_write.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "images/fichier1.h"
-#include "runtime/cp850.h"
-#include "runtime/failure.h"
+#include "formats/file_source.h"
+#include "system/cp850.h"
+#include "system/failure.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ void LitEnteteBmp(Programme& p)
 
 void LitBmp(Programme& p)
 {
-    p.bmp = formats::readBmp(SourceFichier1(p.machine.file1()), kLimites);
+    p.bmp = formats::readBmp(formats::fileSource(p.machine.file1()), kLimites);
     if (!p.bmp.headerRead) return;
     p.largeur = static_cast<std::int16_t>(p.bmp.width);
     p.hauteur = static_cast<std::int16_t>(p.bmp.rowCount());

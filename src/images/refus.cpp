@@ -1,7 +1,7 @@
 #include "images/refus.h"
 
 #include "keyboard/clavier.h"
-#include "runtime/cp850.h"
+#include "system/cp850.h"
 
 void RefuseFichier(Programme& p, const std::string& fichier, const std::string& raison)
 {

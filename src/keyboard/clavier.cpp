@@ -1,6 +1,6 @@
 #include "keyboard/clavier.h"
 
-#include "runtime/keyboard.h"
+#include "machine/keyboard.h"
 
 void ViderClavier(Programme& p)
 {

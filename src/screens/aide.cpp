@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "keyboard/clavier.h"
-#include "runtime/cp850.h"
-#include "runtime/keyboard.h"
+#include "system/cp850.h"
+#include "machine/keyboard.h"
 #include "screens/menu.h"
 #include "screens/panneaux.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "keyboard/clavier.h"
-#include "runtime/basic_text.h"
-#include "runtime/keyboard.h"
+#include "machine/basic_text.h"
+#include "machine/keyboard.h"
 
 namespace {
 

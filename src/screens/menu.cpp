@@ -1,6 +1,6 @@
 #include "screens/menu.h"
 
-#include "runtime/cp850.h"
+#include "system/cp850.h"
 #include "screens/panneaux.h"
 
 const char* const kCreditMenu = "(c) 2026 l'équipe sprite12";

@@ -1,7 +1,7 @@
 // The bevelled panel and the engraved frame of the menu and the help pages.
 #pragma once
 
-#include "runtime/machine.h"
+#include "machine/machine.h"
 
 // A filled box with a two-pixel bevel: `ombre` at the bottom and right,
 // `lumiere` at the top and left (raised when lumiere is the light one).

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "formats/bmp.h"
-#include "runtime/machine.h"
-#include "runtime/screen.h"
+#include "formats/bmp/reader.h"
+#include "machine/machine.h"
+#include "machine/screen.h"
 
 struct Programme {
     explicit Programme(rt::Machine& m) : machine(m) {}

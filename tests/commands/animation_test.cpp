@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "aseprite_writer.h"
-#include "commands/basic_identifiers.h"
-#include "commands/basic_loader.h"
+#include "basic/identifiers.h"
+#include "basic/loader.h"
 #include "commands/preview.h"
 #include "control/run.h"
 #include "fixtures.h"
@@ -19,9 +19,9 @@
 #include "layout.h"
 #include "outside_writers.h"
 #include "quickbasic_listing.h"
-#include "runtime/dumps.h"
-#include "runtime/headless_host.h"
-#include "runtime/key_script.h"
+#include "hosts/dumps.h"
+#include "hosts/headless_host.h"
+#include "hosts/key_script.h"
 
 namespace {
 
@@ -199,7 +199,7 @@ TEST_F(Animation, BasicGivesASheetItsFramesAt100Ms)
 // in the listing, beside the pair's.
 TEST(BasicLoader, NamesEachTagsFirstAndLastFrame)
 {
-    commands::SpritePair pair;
+    basic::SpritePair pair;
     pair.sprite = "HEROS.spt", pair.mask = "HEROS.msk";
     pair.width = 16, pair.height = 16, pair.words = 130, pair.frames = 8;
     using Direction = formats::Tag::Direction;
@@ -209,11 +209,11 @@ TEST(BasicLoader, NamesEachTagsFirstAndLastFrame)
     pair.times.tags = {{"walk", 0, 3, Direction::forward, 0}, {"Jump!", 4, 7, Direction::pingPong, 0},
                        {"WALK", 2, 3, Direction::reverse, 0}, {"3d", 7, 7, Direction::forward, 0}};
     pair.times.pictureFrames = 8;
-    commands::BasicNames names;
+    basic::BasicNames names;
     pair.stem = names.pairStem(pair.sprite);
     for (const auto& tag : pair.times.tags)
-        pair.times.tagStems.push_back(names.stem(tag.name, {commands::kFirstSuffix, commands::kLastSuffix}));
-    const std::string basic = commands::basicLoader({}, {pair});
+        pair.times.tagStems.push_back(names.stem(tag.name, {basic::kFirstSuffix, basic::kLastSuffix}));
+    const std::string basic = basic::basicLoader({}, {pair});
     for (const char* line : {"CONST WalkFirst = 0, WalkLast = 3 ' en avant\n",
                              "CONST JumpFirst = 4, JumpLast = 7 ' aller-retour\n",
                              "CONST Walk2First = 2, Walk2Last = 3 ' a rebours\n",
@@ -223,7 +223,7 @@ TEST(BasicLoader, NamesEachTagsFirstAndLastFrame)
 
     // A sprite of fewer frames than the picture beside it (convert --tag) keeps neither.
     pair.frames = 4;
-    const std::string tagged = commands::basicLoader({}, {pair});
+    const std::string tagged = basic::basicLoader({}, {pair});
     EXPECT_EQ(tagged.find("CONST"), std::string::npos) << tagged;
     EXPECT_NE(tagged.find("' HEROS.aseprite a 8 images et HEROS.spt 4 : ni ses etiquettes ni ses durees ne vont au sprite\n"),
               std::string::npos)

@@ -14,7 +14,7 @@
 #include "harness.h"
 #include "layout.h"
 #include "outside_writers.h"
-#include "runtime/screen.h"
+#include "machine/screen.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "commands/dos_text.h"
+#include "basic/dos_text.h"
 #include "fixtures.h"
 #include "harness.h"
 #include "layout.h"
@@ -435,7 +435,7 @@ TEST(Info, DosTextFilesTakeCp850AndRefuseWhatItLacks)
     };
     for (const auto& w : written) {
         std::string fault;
-        const auto bytes = commands::dosTextFile(w.lines, fault);
+        const auto bytes = basic::dosTextFile(w.lines, fault);
         ASSERT_TRUE(bytes) << w.lines << ": " << fault;
         EXPECT_EQ(*bytes, w.bytes);
     }
@@ -448,7 +448,7 @@ TEST(Info, DosTextFilesTakeCp850AndRefuseWhatItLacks)
     };
     for (const auto& r : refused) {
         std::string fault;
-        EXPECT_FALSE(commands::dosTextFile(r.lines, fault)) << r.lines;
+        EXPECT_FALSE(basic::dosTextFile(r.lines, fault)) << r.lines;
         EXPECT_EQ(fault, r.fault);
     }
 }

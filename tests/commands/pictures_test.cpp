@@ -15,7 +15,7 @@
 #include "layout.h"
 #include "outside_writers.h"
 #include "png_writer.h"
-#include "runtime/screen.h"
+#include "machine/screen.h"
 
 namespace {
 

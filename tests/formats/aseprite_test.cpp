@@ -12,7 +12,7 @@
 
 #include "aseprite_fixtures.h"
 #include "aseprite_writer.h"
-#include "formats/aseprite.h"
+#include "formats/aseprite/reader.h"
 
 namespace formats {
 void PrintTo(const Rgba& c, std::ostream* out)

@@ -13,7 +13,7 @@
 
 #include "../common/layout.h"
 #include "../common/temp_folder.h"
-#include "formats/bmp.h"
+#include "formats/bmp/reader.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "../common/temp_folder.h"
-#include "formats/gif.h"
+#include "formats/gif/reader.h"
 #include "formats/read_frames.h"
 
 namespace {

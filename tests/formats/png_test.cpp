@@ -18,7 +18,7 @@
 #include "../common/french_text.h"
 #include "../common/png_writer.h"
 #include "../common/temp_folder.h"
-#include "formats/png.h"
+#include "formats/png/reader.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/aseprite.h"
+#include "formats/aseprite/reader.h"
 #include "workspace.h"
 
 namespace {

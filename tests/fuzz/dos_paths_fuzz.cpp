@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/cp850.h"
-#include "runtime/dos_path.h"
+#include "system/cp850.h"
+#include "system/dos_path.h"
 #include "workspace.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/failure.h"
-#include "runtime/headless_host.h"
-#include "runtime/key_script.h"
+#include "system/failure.h"
+#include "hosts/headless_host.h"
+#include "hosts/key_script.h"
 #include "workspace.h"
 
 namespace {

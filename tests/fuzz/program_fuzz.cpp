@@ -14,10 +14,10 @@
 #include "bmp_writer.h"
 #include "state/programme.h"
 #include "control/run.h"
-#include "runtime/dos_path.h"
-#include "runtime/headless_host.h"
-#include "runtime/key_script.h"
-#include "runtime/machine.h"
+#include "system/dos_path.h"
+#include "hosts/headless_host.h"
+#include "hosts/key_script.h"
+#include "machine/machine.h"
 #include "workspace.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "formats/animation.h"
-#include "formats/bmp.h"
+#include "formats/bmp/reader.h"
 #include "formats/picture.h"
 
 namespace fuzz {

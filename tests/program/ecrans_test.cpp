@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
-#include "runtime/basic_text.h"
-#include "runtime/cp850.h"
+#include "machine/basic_text.h"
+#include "system/cp850.h"
 #include "screens/menu.h"
 #include "screens/panneaux.h"
 

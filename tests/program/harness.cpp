@@ -1,7 +1,7 @@
 #include "harness.h"
 
 
-#include "runtime/dumps.h"
+#include "hosts/dumps.h"
 
 namespace harness {
 

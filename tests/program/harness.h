@@ -14,9 +14,9 @@
 #include "bmp_writer.h"
 #include "state/programme.h"
 #include "control/run.h"
-#include "runtime/headless_host.h"
-#include "runtime/key_script.h"
-#include "runtime/machine.h"
+#include "hosts/headless_host.h"
+#include "hosts/key_script.h"
+#include "machine/machine.h"
 #include "temp_folder.h"
 
 namespace harness {

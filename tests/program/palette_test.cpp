@@ -3,7 +3,7 @@
 
 #include "harness.h"
 #include "images/palette_bmp.h"
-#include "runtime/screen.h"
+#include "machine/screen.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "runtime/basic_text.h"
+#include "machine/basic_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "runtime/failure.h"
+#include "system/failure.h"
 
 namespace {
 

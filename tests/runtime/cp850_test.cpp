@@ -1,4 +1,4 @@
-#include "runtime/cp850.h"
+#include "system/cp850.h"
 
 #include <gtest/gtest.h>
 

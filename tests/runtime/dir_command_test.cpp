@@ -1,4 +1,4 @@
-#include "runtime/dir_command.h"
+#include "system/dir_command.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "runtime/dos_path.h"
+#include "system/dos_path.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "runtime/cp850.h"
+#include "system/cp850.h"
 #include "temp_folder.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // the width, word 1 the height, then for each pixel row four plane rows (plane
 // p is bit p of the colour) of INT((W+7)/8) bytes, leftmost pixel in bit 7,
 // bytes paired into words low byte first; a word past the array's end is 0.
-#include "runtime/image_array.h"
+#include "machine/image_array.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/failure.h"
-#include "runtime/int_array.h"
-#include "runtime/screen.h"
+#include "system/failure.h"
+#include "machine/int_array.h"
+#include "machine/screen.h"
 
 namespace {
 

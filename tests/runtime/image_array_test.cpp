@@ -1,13 +1,13 @@
-#include "runtime/image_array.h"
+#include "machine/image_array.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "runtime/failure.h"
-#include "runtime/int_array.h"
-#include "runtime/screen.h"
+#include "system/failure.h"
+#include "machine/int_array.h"
+#include "machine/screen.h"
 
 namespace {
 

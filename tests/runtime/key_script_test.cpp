@@ -1,4 +1,4 @@
-#include "runtime/key_script.h"
+#include "hosts/key_script.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/failure.h"
-#include "runtime/headless_host.h"
-#include "runtime/keyboard.h"
-#include "runtime/machine.h"
+#include "system/failure.h"
+#include "hosts/headless_host.h"
+#include "machine/keyboard.h"
+#include "machine/machine.h"
 
 namespace {
 

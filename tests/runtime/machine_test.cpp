@@ -1,4 +1,4 @@
-#include "runtime/machine.h"
+#include "machine/machine.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "runtime/dumps.h"
-#include "runtime/failure.h"
-#include "runtime/headless_host.h"
-#include "runtime/key_script.h"
-#include "runtime/safe_write.h"
+#include "hosts/dumps.h"
+#include "system/failure.h"
+#include "hosts/headless_host.h"
+#include "hosts/key_script.h"
+#include "system/safe_write.h"
 #include "png_reader.h"
 #include "temp_folder.h"
 

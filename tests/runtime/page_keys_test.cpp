@@ -7,8 +7,8 @@
 #include <string>
 
 #include "host/dom_keys.h"
-#include "runtime/keyboard.h"
-#include "runtime/window_host.h"
+#include "machine/keyboard.h"
+#include "hosts/window_host.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "runtime/safe_write.h"
-#include "runtime/temporaries.h"
+#include "system/safe_write.h"
+#include "system/temporaries.h"
 #include "temp_folder.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "runtime/text_layer.h"
+#include "machine/text_layer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "runtime/failure.h"
-#include "runtime/font.h"
-#include "runtime/screen.h"
+#include "system/failure.h"
+#include "machine/font.h"
+#include "machine/screen.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "runtime/keyboard.h"
-#include "runtime/window_host.h"
+#include "machine/keyboard.h"
+#include "hosts/window_host.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "runtime/cp850.h"
-#include "runtime/keyboard.h"
+#include "system/cp850.h"
+#include "machine/keyboard.h"
 
 namespace web {
 namespace {

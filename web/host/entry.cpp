@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "commands/command_line.h"
-#include "commands/frames.h"
-#include "commands/reading.h"
 #include "control/run.h"
 #include "control/unforeseen.h"
+#include "formats/picture_file.h"
 #include "host/dom_keys.h"
 #include "host/web_host.h"
+#include "sheets/limits.h"
 
 namespace {
 
@@ -89,8 +89,8 @@ EMSCRIPTEN_KEEPALIVE int sprite12_command(const char* args, int count)
 EMSCRIPTEN_KEEPALIVE int sprite12_png_decodable(double width, double height, int whole)
 {
     const auto w = static_cast<std::int64_t>(width), h = static_cast<std::int64_t>(height);
-    if (formats::sizeRefusal(w, h, commands::kPictureLimits)) return 0;
-    return whole && commands::frameRefusal("image", static_cast<long>(w), static_cast<long>(h)) ? 0 : 1;
+    if (formats::sizeRefusal(w, h, formats::kPictureLimits)) return 0;
+    return whole && sheets::frameRefusal("image", static_cast<long>(w), static_cast<long>(h)) ? 0 : 1;
 }
 
 // A press on the page, as keyOfDomKey takes it: 1 when it is a key for the

@@ -1,7 +1,7 @@
 // GIF files in the page, where giflib is not: Debian has no build of it for
 // emscripten, and the browser's decoders do not give a GIF's frames as they
 // are before the browser composites them. GIFs are the native program's.
-#include "formats/gif.h"
+#include "formats/gif/reader.h"
 
 namespace formats {
 

@@ -11,8 +11,8 @@
 #include <type_traits>
 #include <unordered_map>
 
-#include "commands/frames.h"
-#include "formats/png.h"
+#include "sheets/limits.h"
+#include "formats/png/reader.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ PictureRead readPng(const ByteSource& file, const PictureLimits& limits)
     if (pixels != kCopied) {
         const std::string undecoded = "PNG illisible : le navigateur ne le décode pas";
         const std::string refusal =
-            pixels == kWithheld ? commands::frameRefusal("image", picture.width, picture.height).value_or(undecoded)
+            pixels == kWithheld ? sheets::frameRefusal("image", picture.width, picture.height).value_or(undecoded)
                                 : undecoded;
         read = {};
         read.refusal = refusal;

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <deque>
 
-#include "runtime/screen.h"
+#include "machine/screen.h"
 
 namespace {
 

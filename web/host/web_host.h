@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "runtime/host.h"
+#include "machine/host.h"
 
 namespace web {
 

@@ -1,0 +1,192 @@
+#include "basic/loader.h"
+
+#include "basic/identifiers.h"
+#include "basic/data_lines.h"
+#include "basic/dos_names.h"
+#include "sheets/picture_frames.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace basic {
+namespace {
+
+const char* const kGetSub =
+    "SUB ChargeSprite (fichier$, tableau() AS INTEGER)\n"
+    "    ' Les mots du fichier, octet de poids faible d'abord, comme GET les a rendus\n"
+    "    DIM f AS INTEGER, i AS INTEGER, dernier AS INTEGER\n"
+    "    f = FREEFILE\n"
+    "    OPEN fichier$ FOR BINARY AS #f\n"
+    "    dernier = LOF(f) \\ 2 - 1\n"
+    "    IF dernier > UBOUND(tableau) THEN dernier = UBOUND(tableau)\n"
+    "    FOR i = 0 TO dernier\n"
+    "        GET #f, , tableau(i)\n"
+    "    NEXT i\n"
+    "    CLOSE #f\n"
+    "END SUB\n";
+
+const char* const kBloadSub =
+    "SUB ChargeBsave (fichier$, tableau() AS INTEGER)\n"
+    "    ' BLOAD a l'adresse du tableau : l'en-tete du fichier en donne la longueur\n"
+    "    DEF SEG = VARSEG(tableau(0))\n"
+    "    BLOAD fichier$, VARPTR(tableau(0))\n"
+    "    DEF SEG\n"
+    "END SUB\n";
+
+const char* const kDrawDeclaration =
+    "SUB AfficheSprite (x AS INTEGER, y AS INTEGER, sprite() AS INTEGER, masque() AS INTEGER, debut AS INTEGER)";
+
+// One array given twice is the same element at the same address.
+const char* const kDrawBody =
+    "    ' En (x, y), l'image qui commence a l'element debut du sprite (0, ou k fois\n"
+    "    ' ses entiers pour l'image k d'une planche) : le masque avec AND, puis le\n"
+    "    ' sprite avec OR ; un sprite sans masque, donne pour son propre masque, avec PSET\n"
+    "    IF VARSEG(sprite(debut)) = VARSEG(masque(debut)) AND VARPTR(sprite(debut)) = VARPTR(masque(debut)) THEN\n"
+    "        PUT (x, y), sprite(debut), PSET\n"
+    "    ELSE\n"
+    "        PUT (x, y), masque(debut), AND\n"
+    "        PUT (x, y), sprite(debut), OR\n"
+    "    END IF\n"
+    "END SUB\n";
+
+}  // namespace
+
+std::string dosName(const std::filesystem::path& file)
+{
+    std::string name = file.is_absolute() ? file.filename().string() : file.generic_string();
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
+}
+
+namespace {
+
+std::string quoted(const std::filesystem::path& file) { return "\"" + dosName(file) + "\""; }
+
+// QuickBASIC's TIMER moves on 18.2 times a second.
+constexpr double kTimerTicksPerSecond = 18.2;
+
+const char* directionText(formats::Tag::Direction direction)
+{
+    switch (direction) {
+    case formats::Tag::Direction::forward: return "en avant";
+    case formats::Tag::Direction::reverse: return "a rebours";
+    case formats::Tag::Direction::pingPong: return "aller-retour";
+    case formats::Tag::Direction::pingPongReverse: return "retour-aller";
+    }
+    return "";
+}
+
+// The lines of a pair's frames, from the picture they came from: where the
+// frames trimmed by convert --trim go, the CONST lines of the tags, and the
+// DATA lines of the durations.
+void frameLines(std::ostream& out, const SpritePair& pair)
+{
+    const FrameTimes& times = pair.times;
+    const bool own = !times.picture.empty() && times.pictureFrames == pair.frames;
+    if (!times.picture.empty() && !own)
+        out << "' " << dosName(times.picture) << " a " << times.pictureFrames << " images et " << dosName(pair.sprite)
+            << " " << pair.frames << " : ni ses etiquettes ni ses durees ne vont au sprite\n";
+    const bool trimmed = own && pair.width == times.trimWidth && pair.height == times.trimHeight &&
+                         (pair.width != times.canvasWidth || pair.height != times.canvasHeight);
+    if (trimmed) {
+        const std::string dx = pair.stem + kOffsetXSuffix, dy = pair.stem + kOffsetYSuffix;
+        out << "' Rogne par convert --trim : a poser en (x + " << dx << ", y + " << dy << ") pour le canevas de "
+            << times.canvasWidth << "x" << times.canvasHeight << " en (x, y)\n";
+        out << "CONST " << dx << " = " << times.trimX << ", " << dy << " = " << times.trimY << '\n';
+    }
+    if (pair.frames < 2) return;
+    if (own && !times.tags.empty()) {
+        out << "' Les etiquettes de " << dosName(times.picture) << " : leur premiere et leur derniere image\n";
+        for (std::size_t i = 0; i < times.tags.size() && i < times.tagStems.size(); ++i) {
+            const formats::Tag& tag = times.tags[i];
+            const std::string& name = times.tagStems[i];
+            out << "CONST " << name << kFirstSuffix << " = " << tag.first << ", " << name << kLastSuffix << " = "
+                << tag.last << " ' " << directionText(tag.direction) << '\n';
+        }
+    }
+    std::vector<int> durations(static_cast<std::size_t>(pair.frames), sheets::kDefaultDelayMs);
+    if (own && times.given) durations = times.durationsMs;
+    const std::string ticks = pair.stem + kTicksSuffix, ms = pair.stem + kMsSuffix, label = pair.stem + kDurationsSuffix;
+    const std::string lastFrame = std::to_string(pair.frames - 1);
+    out << "' La duree de chaque image"
+        << (own && times.given ? " (" + dosName(times.picture) + ")" : " (" + std::to_string(sheets::kDefaultDelayMs) + " ms, a changer)")
+        << " : en tops de TIMER (18,2 par seconde), puis en ms\n";
+    out << "DIM " << ticks << "(0 TO " << lastFrame << ") AS INTEGER, " << ms << "(0 TO " << lastFrame << ") AS INTEGER\n";
+    out << "RESTORE " << label << '\n';
+    out << "FOR i% = 0 TO " << lastFrame << ": READ " << ticks << "(i%): NEXT i%\n";
+    out << "FOR i% = 0 TO " << lastFrame << ": READ " << ms << "(i%): NEXT i%\n";
+    out << label << ":\n";
+    std::vector<std::string> tickValues, msValues;
+    for (const int d : durations) {
+        tickValues.push_back(std::to_string(std::max(1L, std::lround(d * kTimerTicksPerSecond / 1000.0))));
+        msValues.push_back(std::to_string(d));
+    }
+    out << dataRows(tickValues) << dataRows(msValues);
+}
+
+// A pair's lines: its arrays, their loads, and its drawing at (x, y), by PUT
+// and by AfficheSprite; a sprite whose mask is not there yet is drawn with PSET.
+void pairLines(std::ostream& out, const SpritePair& pair)
+{
+    const bool masked = pair.maskExists;
+    const std::string sprite = pair.stem + kSpriteSuffix, mask = masked ? pair.stem + kMaskSuffix : sprite;
+    const std::string load = pair.bsave ? "ChargeBsave " : "ChargeSprite ";
+    const long last = pair.frames * pair.words - 1;
+    const std::string frame = pair.frames == 1 ? "0" : "k * " + std::to_string(pair.words);
+
+    out << "\n' " << dosName(pair.sprite);
+    if (masked) out << " et " << dosName(pair.mask);
+    out << " : " << pair.width << "x" << pair.height;
+    if (pair.frames > 1) out << ", " << pair.frames << " images de " << pair.words << " entiers";
+    out << ", " << pair.frames * pair.words << (masked ? " entiers chacun\n" : " entiers\n");
+    for (const auto* file : {&pair.sprite, &pair.mask})
+        if (dosNameFault(file->filename().string()))
+            out << "' Attention : " << dosName(*file) << " n'est pas un nom DOS (8.3)\n";
+    if (!masked)
+        out << "' " << dosName(pair.mask) << " n'existe pas encore (sprite12 convert --mask) : sans masque, le sprite"
+            << " couvre le fond de tout son rectangle (PSET)\n";
+    if (!pair.spriteExists) out << "' " << dosName(pair.sprite) << " n'existe pas encore : sprite12 convert\n";
+    out << arrayTooLarge(last + 1);
+    out << "DIM " << sprite << "(0 TO " << last << ") AS INTEGER\n";
+    if (masked) out << "DIM " << mask << "(0 TO " << last << ") AS INTEGER\n";
+    out << load << quoted(pair.sprite) << ", " << sprite << "()\n";
+    if (masked) out << load << quoted(pair.mask) << ", " << mask << "()\n";
+    out << "' " << (pair.frames == 1 ? "En" : "L'image k (de 0 a " + std::to_string(pair.frames - 1) + ") en")
+        << " (x, y) : " << (masked ? "le masque avec AND, puis le sprite avec OR\n" : "le sprite avec PSET\n");
+    if (masked) out << "PUT (x, y), " << mask << "(" << frame << "), AND\n";
+    out << "PUT (x, y), " << sprite << "(" << frame << "), " << (masked ? "OR\n" : "PSET\n");
+    out << "' Ou par la SUB AfficheSprite" << (masked ? "" : ", le sprite pour masque") << " (x% et y% : des entiers)\n";
+    out << "AfficheSprite x%, y%, " << sprite << "(), " << mask << "(), " << frame << '\n';
+    frameLines(out, pair);
+}
+
+}  // namespace
+
+long paletteCode(rt::Rgb6 colour) { return 65536L * colour.b + 256L * colour.g + colour.r; }
+
+std::string basicLoader(const std::vector<PictureColours>& pictures, const std::vector<SpritePair>& pairs)
+{
+    const bool anyGet = std::any_of(pairs.begin(), pairs.end(), [](const SpritePair& s) { return !s.bsave; });
+    const bool anyBload = std::any_of(pairs.begin(), pairs.end(), [](const SpritePair& s) { return s.bsave; });
+    std::ostringstream out;
+    out << "' Sprites et masques pour PUT transparent en SCREEN 12 (sprite12 info --basic)\n";
+    if (anyGet) out << "DECLARE SUB ChargeSprite (fichier$, tableau() AS INTEGER)\n";
+    if (anyBload) out << "DECLARE SUB ChargeBsave (fichier$, tableau() AS INTEGER)\n";
+    if (!pairs.empty()) out << "DECLARE " << kDrawDeclaration << '\n';
+    for (const PictureColours& picture : pictures) {
+        out << "\n' Les couleurs de " << dosName(picture.picture) << ", apres SCREEN 12\n";
+        for (int i = 0; i < 16; ++i) {
+            const rt::Rgb6 c = picture.registers[i];
+            out << "PALETTE " << i << ", " << paletteCode(c) << " ' rouge " << int{c.r} << ", vert " << int{c.g}
+                << ", bleu " << int{c.b} << '\n';
+        }
+    }
+    for (const SpritePair& pair : pairs) pairLines(out, pair);
+    if (anyGet) out << '\n' << kGetSub;
+    if (anyBload) out << '\n' << kBloadSub;
+    if (!pairs.empty()) out << '\n' << kDrawDeclaration << '\n' << kDrawBody;
+    return out.str();
+}
+
+}  // namespace basic

@@ -1,5 +1,0 @@
-#include "runtime/failure.h"
-
-namespace rt {
-ServiceFailure::ServiceFailure(const std::string& utf8Message) : std::runtime_error(utf8Message) {}
-}

@@ -1,8 +1,0 @@
-#include "runtime/window_module.h"
-
-#include "runtime/window_host.h"
-
-extern "C" rt::Host* sprite12_open_window(int scale, std::string& error, std::string& notice)
-{
-    return rt::WindowHost::open(scale, error, notice).release();
-}
