@@ -8,6 +8,8 @@ packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev zlib1g-dev
           console-data xvfb xauth xdotool netpbm imagemagick gifsicle
           # the yardstick of the palettes' quality (tests) and speed (bench.sh)
           pngquant
+          # the count of the files each command opens (tests/one_reading.sh)
+          strace
           # the Debian package (dpkg-shlibdeps, file) and its checks (man, desktop-file-validate, lintian)
           dpkg-dev file man-db desktop-file-utils lintian
           "$@")

@@ -22,19 +22,35 @@ mapfile -t bitmaps < <(LC_ALL=C ls -1 | grep -E '\.BMP$')
 sum() { sha256sum | cut -c1-16; }
 
 # scene NAME: a fresh copy of the fixtures as SPRITES/ in the folder work/NAME, where the runs that follow take place.
+declare -A known
 scene() {
   echo "## $1"
   mkdir "$work/$1"
   cp -r "$work/fixtures" "$work/$1/SPRITES"
   cd "$work/$1"
+  known=()
+  mapfile -d '' -t files < <(find . -type f -print0)
+  remember "${files[@]}"
 }
-# run ARGS...: sprite12 ARGS, summed up with the files it wrote (those newer than the mark made before it).
+# remember FILE...: files made here, not by a run.
+remember() {
+  local line
+  while IFS= read -r line; do known[${line:66}]=${line:0:16}; done < <(sha256sum "${@#./}")
+}
+# run ARGS...: sprite12 ARGS, summed up with each file whose bytes it changed
+# or that it made. The files written in the last seconds are looked at, since
+# a file system gives the times of files to a few milliseconds.
 run() {
-  local status=0 line changed=""
-  touch .mark
+  local status=0 line file hash changed=""
+  touch -d "@$(($(date +%s) - 2))" .mark
   "$bin" "$@" >.out 2>.err </dev/null || status=$?
-  while IFS= read -r line; do changed+=" ${line:68}=${line:0:16}"; done < <(
-    find . -type f -newer .mark ! -name '.out' ! -name '.err' -print0 | LC_ALL=C sort -z | xargs -0 -r sha256sum)
+  while IFS= read -r line; do
+    file=${line:68} hash=${line:0:16}
+    [ "${known[$file]:-}" = "$hash" ] && continue
+    known[$file]=$hash
+    changed+=" $file=$hash"
+  done < <(find . -type f -newer .mark ! -name '.out' ! -name '.err' ! -name '.mark' -print0 | LC_ALL=C sort -z |
+           xargs -0 -r sha256sum)
   echo "$* => $status out=$(sum <.out) err=$(sum <.err)${changed:+ :$changed}"
 }
 
@@ -63,6 +79,7 @@ run info SPRITES/missing.bmp
 printf 'BM' >SPRITES/cut.bmp
 head -c 100 SPRITES/BALLE.BMP >SPRITES/half.bmp
 : >SPRITES/empty.png
+remember SPRITES/cut.bmp SPRITES/half.bmp SPRITES/empty.png
 run info SPRITES/cut.bmp SPRITES/half.bmp SPRITES/empty.png SPRITES
 
 scene convert

@@ -48,6 +48,8 @@ const std::vector<std::string>& BasicNames::pairSuffixes()
     return suffixes;
 }
 
+std::string arrayOf(const std::string& stem, bool mask) { return stem + (mask ? kMaskSuffix : kSpriteSuffix); }
+
 std::string arrayTooLarge(long words)
 {
     if (words <= kLargestArray) return {};

@@ -50,6 +50,10 @@ private:
     std::set<std::string> given_;  // in capitals
 };
 
+// The array of the sprite file (or, with `mask`, of the mask file) of a pair
+// whose stem is `stem`.
+std::string arrayOf(const std::string& stem, bool mask);
+
 // The most elements of an INTEGER array DIMmed from 0: its indices are 16-bit.
 inline constexpr long kLargestArray = 32768;
 

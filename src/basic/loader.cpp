@@ -52,6 +52,17 @@ const char* const kDrawBody =
 
 }  // namespace
 
+FrameTimes timesOf(const std::filesystem::path& picture, const sheets::PictureFrames& frames)
+{
+    FrameTimes times{picture, frames.durationsMs, frames.timed, frames.tags, {}, frames.count};
+    times.canvasWidth = static_cast<int>(frames.canvasWidth), times.canvasHeight = static_cast<int>(frames.canvasHeight);
+    if (const auto visible = sheets::visiblePart(frames)) {
+        times.trimX = static_cast<int>(visible->x), times.trimY = static_cast<int>(visible->y);
+        times.trimWidth = static_cast<int>(visible->width), times.trimHeight = static_cast<int>(visible->height);
+    }
+    return times;
+}
+
 std::string dosName(const std::filesystem::path& file)
 {
     std::string name = file.is_absolute() ? file.filename().string() : file.generic_string();

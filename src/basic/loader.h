@@ -8,6 +8,7 @@
 
 #include "formats/animation.h"
 #include "machine/screen.h"
+#include "sheets/picture_frames.h"
 
 namespace basic {
 
@@ -24,6 +25,10 @@ struct FrameTimes {
     int canvasWidth = 0, canvasHeight = 0;
     int trimX = 0, trimY = 0, trimWidth = 0, trimHeight = 0;
 };
+
+// The times of `frames`, the frames of the picture `picture`: their durations
+// (given when the file gives them), their tags, and what --trim keeps of their canvas.
+FrameTimes timesOf(const std::filesystem::path& picture, const sheets::PictureFrames& frames);
 
 // A sprite file and the mask file of the same picture, or the other way round.
 struct SpritePair {

@@ -10,7 +10,7 @@
 #include "basic/dos_names.h"
 #include "system/file_keys.h"
 #include "offscreen/capture.h"
-#include "offscreen/reading.h"
+#include "offscreen/headless.h"
 #include "system/failure.h"
 #include "machine/image_array.h"
 #include "machine/int_array.h"
@@ -73,10 +73,12 @@ public:
         std::vector<std::string> names{".spt", ".msk"};
         if (auto refusal = targetNames(file, options_.dosNames, names)) return refusal;
         const std::filesystem::path sprite = folder / names[0], mask = folder / names[1];
+        // Refused from its header when the grid (or the screen) cannot take it.
+        const formats::PictureLimits limits = sheets::sheetLimits(options_.frames.grid);
         std::string reason;
         const auto fileKey = keys_.read(file, reason);
         // A picture that cannot be resolved cannot be opened either: its reading says why.
-        if (!fileKey) return formats::loadPicture(file, sheets::sheetLimits(options_.frames.grid)).refusal.value_or(reason);
+        if (!fileKey) return formats::loadPictureFile(file, limits).frames.refusal.value_or(reason);
         std::vector<std::pair<std::filesystem::path, rt::FileKey>> targets;
         for (const auto& target : options_.mask ? std::vector{sprite, mask} : std::vector{sprite}) {
             const auto key = keys_.written(target, reason);
@@ -88,10 +90,9 @@ public:
             targets.emplace_back(target, *key);
         }
 
-        // Refused from its header when the grid (or the screen) cannot take it.
+        formats::AnimationRead read = formats::loadPictureFile(file, limits, options_.frames.layers).frames;
         sheets::PictureFrames picture;
-        if (auto refusal = sheets::readFrames(file, sheets::sheetLimits(options_.frames.grid), reference_, options_.colours,
-                                      options_.frames, picture))
+        if (auto refusal = sheets::framesOf(std::move(read), reference_, options_.colours, options_.frames, picture))
             return refusal;
         offscreen::Frames frames;
         const char* what = options_.frames.grid ? "case" : "image";

@@ -4,41 +4,28 @@
 #include <sstream>
 #include <string>
 
-#include "basic/identifiers.h"
-#include "formats/picture_file.h"
-#include "basic/loader.h"
-#include "basic/literals.h"
-#include "basic/bsave.h"
 #include "basic/data_lines.h"
 #include "basic/dos_text.h"
-#include "system/file_keys.h"
-#include "sheets/sprite_files.h"
-#include "sheets/picture_frames.h"
+#include "basic/identifiers.h"
+#include "basic/literals.h"
+#include "basic/loader.h"
+#include "formats/picture_file.h"
+#include "offscreen/headless.h"
+#include "offscreen/input_file.h"
 #include "reports/picture_report.h"
-#include "offscreen/reading.h"
 #include "reports/report.h"
+#include "reports/sprite_report.h"
+#include "sheets/picture_frames.h"
 #include "sheets/sheet_layout.h"
+#include "sheets/sprite_files.h"
 #include "system/dos_path.h"
+#include "system/errors.h"
 #include "system/failure.h"
-#include "machine/image_array.h"
+#include "system/file_keys.h"
 #include "system/safe_write.h"
 
 namespace commands {
 namespace {
-
-std::string completeness(const sheets::SheetLayout& layout, bool oddByte)
-{
-    const long extra = layout.extraWords;
-    std::string text = extra == 0  ? "oui"
-                       : extra < 0 ? "non : il manque " + reports::plural(-extra, "mot") + " (PUT les prend pour 0)"
-                                   : "oui, suivi de " + reports::plural(extra, "mot") + " en trop";
-    return oddByte ? text + ", et un dernier octet isolé" : text;
-}
-
-std::string arrayName(const std::string& stem, const std::filesystem::path& file)
-{
-    return stem + (sheets::isMaskFile(file) ? basic::kMaskSuffix : basic::kSpriteSuffix);
-}
 
 // The stems of the pairs' arrays, in the order the pairs first come: one
 // naming for --basic and --data, so that both give a file the same arrays.
@@ -66,136 +53,179 @@ private:
 };
 
 // The sprite file of the pair that `file` is one of.
-std::filesystem::path spriteOf(const std::filesystem::path& file) { return sheets::isMaskFile(file) ? sheets::companion(file) : file; }
-
-std::optional<std::string> describeSprite(Programme& p, const std::filesystem::path& file, std::ostream& out)
+std::filesystem::path spriteOf(const std::filesystem::path& file)
 {
-    const offscreen::SpriteFile found = offscreen::loadSprite(p, file);
-    out << file.string() << " : " << (sheets::isMaskFile(file) ? "masque" : "sprite") << '\n';
-    reports::Report report(out);
-    const long data = found.length - (found.bsave ? basic::kBsaveHeaderBytes : 0);
-    if (found.bsave) report.line("format", "BSAVE (en-tête de 7 octets, puis les mots)");
-    if (data >= 4) report.line("taille", std::to_string(p.sprite.wordOr0(0)) + "x" + std::to_string(p.sprite.wordOr0(1)));
-    report.line("octets", std::to_string(found.length) +
-                              (found.bsave ? " (7 d'en-tête, puis " + std::to_string(data) + ")" : ""));
-    if (found.refusal) {
-        report.line("refusé", *found.refusal);
-        return found.refusal;
-    }
-    const sheets::SheetLayout layout = sheets::sheetLayout(p.sprite);
-    report.line("mots", std::to_string(p.sprite.size()));
-    if (layout.frames > 1)
-        report.line("images", std::to_string(layout.frames) + " tableaux complets de " +
-                                  std::to_string(layout.frameWords) + " mots : l'image k à partir de l'élément k * " +
-                                  std::to_string(layout.frameWords));
-    report.line("complet", completeness(layout, data % 2 == 1));
-    report.line("tableau", "DIM " + arrayName(basic::BasicNames().pairStem(file), file) + "(0 TO " +
-                               std::to_string(layout.frames * layout.frameWords - 1) + ") AS INTEGER");
-    return std::nullopt;
+    return sheets::isMaskFile(file) ? sheets::companion(file) : file;
 }
 
-// A pair of the loader for the sprite or mask `file`; its refusal, or nothing.
-std::optional<std::string> pairOf(Programme& p, const std::filesystem::path& file, basic::SpritePair& pair)
+// What the lines take of one file: a sprite or mask file's words, or a
+// picture's colours and the times of its frames.
+struct Read {
+    bool picture = false;
+    sheets::SpriteFile sprite;
+    std::optional<std::string> refusal;  // of the picture
+    rt::Palette registers;
+    basic::FrameTimes times;  // without the picture's name, which each use gives
+};
+
+// The files of one command, each read once, however many times the command
+// names it, alone or beside another file: the pictures, sprites and masks of
+// --basic, the sprites and masks of --data.
+class Files {
+public:
+    Files(const std::filesystem::path& base, const colours::ColourOptions& colours)
+        : headless_(base), palette_(colours.palette, base), colours_(colours)
+    {
+    }
+
+    colours::ReferencePalette& palette() { return palette_; }
+    // The machine the files are read on.
+    offscreen::Headless& headless() { return headless_; }
+
+    // A file that cannot be opened throws rt::ServiceFailure, and is tried
+    // again the next time it is asked for.
+    const Read& read(const std::filesystem::path& file)
+    {
+        std::string unresolved;
+        const auto key = keys_.read(file, unresolved);
+        if (!key) return unkept_ = readOnce(file);  // its opening says why
+        auto found = read_.find(*key);
+        if (found == read_.end()) found = read_.emplace(*key, readOnce(file)).first;
+        return found->second;
+    }
+
+private:
+    Read readOnce(const std::filesystem::path& file)
+    {
+        offscreen::InputFile input(headless_.programme, file);
+        Read read;
+        read.picture = input.isPicture();
+        if (!read.picture) {
+            read.sprite = input.sprite();
+            return read;
+        }
+        sheets::PictureFrames frames;
+        read.refusal = sheets::framesOf(input.picture().frames, palette_, colours_, {}, frames);
+        if (read.refusal) return read;
+        read.registers = frames.column.registers;
+        read.times = basic::timesOf({}, frames);
+        return read;
+    }
+
+    offscreen::Headless headless_;
+    colours::ReferencePalette palette_;
+    const colours::ColourOptions& colours_;
+    rt::FileKeys keys_;
+    std::map<rt::FileKey, Read> read_;
+    Read unkept_;
+};
+
+// The times of a picture's frames under the picture's name.
+basic::FrameTimes named(basic::FrameTimes times, const std::filesystem::path& picture)
 {
-    const offscreen::SpriteFile found = offscreen::loadSprite(p, file);
-    if (found.refusal) return found.refusal;
+    times.picture = picture;
+    return times;
+}
+
+// A pair of the loader for the sprite or mask `file`, read as `found`.
+basic::SpritePair pairOf(const std::filesystem::path& file, const sheets::SpriteFile& found)
+{
+    basic::SpritePair pair;
     const std::filesystem::path other = sheets::companion(file);
     std::error_code ignored;
     pair.sprite = sheets::isMaskFile(file) ? other : file;
     pair.mask = sheets::isMaskFile(file) ? file : other;
     (sheets::isMaskFile(file) ? pair.spriteExists : pair.maskExists) = std::filesystem::exists(other, ignored);
-    const sheets::SheetLayout layout = sheets::sheetLayout(p.sprite);
+    const sheets::SheetLayout layout = sheets::sheetLayout(found.words);
     pair.width = layout.width, pair.height = layout.height;
     pair.words = layout.frameWords;
     pair.frames = layout.frames;
     pair.bsave = found.bsave;
-    return std::nullopt;
+    return pair;
 }
 
-// The sprite file convert writes beside `picture`, when there is one.
-std::optional<std::filesystem::path> spriteBeside(const std::filesystem::path& picture)
-{
-    return sheets::besideWith(picture, {".spt", ".SPT"});
-}
-
-basic::FrameTimes timesOf(const std::filesystem::path& picture, const sheets::PictureFrames& frames)
-{
-    basic::FrameTimes times{picture, frames.durationsMs, frames.timed, frames.tags, {}, frames.count};
-    times.canvasWidth = static_cast<int>(frames.canvasWidth), times.canvasHeight = static_cast<int>(frames.canvasHeight);
-    if (const auto visible = sheets::visiblePart(frames)) {
-        times.trimX = static_cast<int>(visible->x), times.trimY = static_cast<int>(visible->y);
-        times.trimWidth = static_cast<int>(visible->width), times.trimHeight = static_cast<int>(visible->height);
-    }
-    return times;
-}
-
-class Basic {
+// The pictures and pairs of --basic, each pair once, and their lines.
+class Listing {
 public:
-    Basic(Programme& p, colours::ReferencePalette& palette, const colours::ColourOptions& colours, PairStems& stems)
-        : p_(p), palette_(palette), colours_(colours), stems_(stems)
-    {
-    }
+    Listing(Files& files, PairStems& stems) : files_(files), stems_(stems) {}
 
     // A picture gives its colours and the sprites convert made of it; a
     // sprite or mask file its pair.
     std::optional<std::string> add(const std::filesystem::path& file)
     {
-        if (!formats::isPictureFile(file)) return addPair(file, std::nullopt);
-        sheets::PictureFrames frames;
-        if (auto refusal = sheets::readFrames(file, formats::kPictureLimits, palette_, colours_, {}, frames)) return refusal;
-        pictures_.push_back({file, frames.column.registers});
-        const auto sprite = spriteBeside(file);
+        const Read& read = files_.read(file);
+        if (!read.picture) return addPair(file, read.sprite, std::nullopt);
+        if (read.refusal) return read.refusal;
+        pictures_.push_back({file, read.registers});
+        // The sprite file convert writes beside the picture, when there is one.
+        const auto sprite = sheets::besideWith(file, {".spt", ".SPT"});
         if (!sprite) return std::nullopt;
-        return addPair(*sprite, frames.timed ? std::optional(timesOf(file, frames)) : std::nullopt);
+        const basic::FrameTimes times = named(read.times, file);
+        return addPair(*sprite, files_.read(*sprite).sprite, times.given ? std::optional(times) : std::nullopt);
     }
 
     std::string text() const { return basic::basicLoader(pictures_, pairs_); }
     bool empty() const { return pictures_.empty() && pairs_.empty(); }
 
 private:
-    // The pair of `file`, its frames timed by `times` or by the picture beside it.
-    std::optional<std::string> addPair(const std::filesystem::path& file, std::optional<basic::FrameTimes> times)
+    // The pair of `file`, read as `found`, its frames timed by `times` or by
+    // the picture beside it.
+    std::optional<std::string> addPair(const std::filesystem::path& file, const sheets::SpriteFile& found,
+                                       std::optional<basic::FrameTimes> times)
     {
-        basic::SpritePair pair;
-        if (auto refusal = pairOf(p_, file, pair)) return refusal;
-        if (!times)
-            if (const auto picture = sheets::framesBeside(pair.sprite)) {
-                sheets::PictureFrames frames;
-                if (!sheets::readFrames(*picture, formats::kPictureLimits, palette_, colours_, {}, frames)) times = timesOf(*picture, frames);
-            }
-        if (times) pair.times = *times;
+        if (found.refusal) return found.refusal;
+        basic::SpritePair pair = pairOf(file, found);
         std::string reason;
         bool first = false;
         const auto stem = stems_.of(pair.sprite, first, reason);
         if (!stem) return reason;
-        pair.stem = *stem;
         if (!first) return std::nullopt;
+        pair.stem = *stem;
+        if (!times)
+            if (const auto picture = sheets::framesBeside(pair.sprite))
+                if (const Read& beside = files_.read(*picture); !beside.refusal) times = named(beside.times, *picture);
+        if (times) pair.times = *times;
         for (const auto& tag : pair.times.tags) pair.times.tagStems.push_back(stems_.tagStem(tag.name));
         pairs_.push_back(pair);
         return std::nullopt;
     }
 
-    Programme& p_;
-    colours::ReferencePalette& palette_;
-    const colours::ColourOptions& colours_;
+    Files& files_;
     PairStems& stems_;
     std::vector<basic::PictureColours> pictures_;
     std::vector<basic::SpritePair> pairs_;
 };
 
-std::optional<std::string> dataOf(Programme& p, const std::filesystem::path& file, PairStems& stems, std::ostream& out)
+std::optional<std::string> dataOf(Files& files, const std::filesystem::path& file, PairStems& stems, std::ostream& out)
 {
-    if (formats::isPictureFile(file)) return "c'est une image : --data va avec les sprites et les masques (sprite12 convert)";
-    const offscreen::SpriteFile found = offscreen::loadSprite(p, file);
-    if (found.refusal) return found.refusal;
+    const char* picture = "c'est une image : --data va avec les sprites et les masques (sprite12 convert)";
+    if (formats::isPictureName(file).value_or(false)) return picture;
+    const Read& read = files.read(file);
+    if (read.picture) return picture;
+    if (read.sprite.refusal) return read.sprite.refusal;
     std::string reason;
     bool first = false;
     const auto stem = stems.of(spriteOf(file), first, reason);
     if (!stem) return reason;
-    out << basic::dataLines(file.filename().string() + " : " + reports::plural(static_cast<long>(p.sprite.size()), "mot") +
-                         " (sprite12 info --data)",
-                     arrayName(*stem, file), p.sprite.words());
+    const rt::IntArray& words = read.sprite.words;
+    out << basic::dataLines(file.filename().string() + " : " + reports::plural(static_cast<long>(words.size()), "mot") +
+                                " (sprite12 info --data)",
+                            basic::arrayOf(*stem, sheets::isMaskFile(file)), words.words());
     return std::nullopt;
+}
+
+// The report on `file`, from its one reading.
+std::optional<std::string> describe(offscreen::Headless& h, const std::filesystem::path& file,
+                                    colours::ReferencePalette& palette, const colours::ColourOptions& colours,
+                                    std::ostream& out)
+{
+    // A picture that cannot be read gets its one line on stderr, and nothing on out.
+    if (formats::isPictureName(file).value_or(false))
+        if (const auto why = rt::notAReadableFile(file))
+            throw rt::ServiceFailure("Impossible d'ouvrir " + file.string() + " : " + *why);
+    offscreen::InputFile input(h.programme, file);
+    if (input.isPicture()) return reports::describePicture(file, input.picture(), palette, colours, out);
+    return reports::describeSprite(file, input.sprite(), out);
 }
 
 // Why the QuickBASIC lines cannot name `file`, its name shown safely; nothing
@@ -269,27 +299,24 @@ int info(const InfoOptions& options, const std::filesystem::path& base, std::ost
     std::ostringstream lines;
     std::ostream& to = options.output ? lines : out;
     int status = 0;
-    colours::ReferencePalette palette(options.colours.palette, base);
+    Files files(base, options.colours);
     PairStems stems;
-    offscreen::Headless basicMachine(base);
-    Basic basic(basicMachine.programme, palette, options.colours, stems);
+    Listing listing(files, stems);
     for (const auto& file : options.files) {
         if (const auto unfit = unfitName(options, file)) {
             errors << "sprite12 info : " << *unfit << '\n';
             status = 1;
             continue;
         }
-        offscreen::Headless h(base);
         std::string failure;
         try {
             std::optional<std::string> refusal;
             if (options.basic) {
-                refusal = basic.add(file);
+                refusal = listing.add(file);
             } else {
                 if (&file != &options.files.front()) to << '\n';
-                if (options.data) refusal = dataOf(h.programme, file, stems, to);
-                else if (formats::isPictureFile(file)) refusal = reports::describePicture(h.programme, file, palette, options.colours, to);
-                else refusal = describeSprite(h.programme, file, to);
+                refusal = options.data ? dataOf(files, file, stems, to)
+                                       : describe(files.headless(), file, files.palette(), options.colours, to);
             }
             if (refusal) failure = file.string() + " : " + *refusal;
         } catch (const rt::ServiceFailure& e) {
@@ -300,7 +327,7 @@ int info(const InfoOptions& options, const std::filesystem::path& base, std::ost
             status = 1;
         }
     }
-    if (options.basic && !basic.empty()) to << basic.text();
+    if (options.basic && !listing.empty()) to << listing.text();
     // No lines leave an older file as it is.
     if (options.output && lines.str().find_first_not_of('\n') != std::string::npos)
         if (const auto failure = writeLines(*options.output, lines.str())) {

@@ -13,7 +13,6 @@
 #include "system/file_keys.h"
 #include "sheets/sprite_files.h"
 #include "commands/one_file_command.h"
-#include "offscreen/reading.h"
 #include "reports/report.h"
 #include "formats/bmp/writer.h"
 #include "system/failure.h"
@@ -42,9 +41,10 @@ struct Opaque {
 
 Opaque opaquePixels(const std::filesystem::path& file, const std::optional<rt::Rgb6>& key)
 {
-    const formats::PictureRead read = formats::loadPicture(file);
+    // The first frame of a picture with frames.
+    const formats::AnimationRead read = formats::loadPictureFile(file).frames;
     if (read.refusal) throw Stop{file.string() + " : " + *read.refusal};
-    const formats::Picture& picture = read.picture;
+    const formats::Picture& picture = read.animation.frames.front();
     colours::Histogram histogram;
     Opaque opaque{file, {}, 0};
     for (long y = 0; y < picture.height; ++y)

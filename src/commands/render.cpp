@@ -5,7 +5,7 @@
 
 #include "system/file_keys.h"
 #include "sheets/sprite_files.h"
-#include "offscreen/reading.h"
+#include "offscreen/input_file.h"
 #include "colours/mapping.h"
 #include "offscreen/capture.h"
 #include "sheets/picture_frames.h"
@@ -26,13 +26,13 @@ std::string size(int width, int height) { return std::to_string(width) + "x" + s
 // Frame `frame` of the sprite or mask `file`.
 rt::IntArray sprite(Programme& p, const std::filesystem::path& file, int frame)
 {
-    const offscreen::SpriteFile found = offscreen::loadSprite(p, file);
+    const sheets::SpriteFile found = offscreen::loadSprite(p, file);
     if (found.refusal) throw Stop{file.string() + " : " + *found.refusal};
-    const sheets::SheetLayout layout = sheets::sheetLayout(p.sprite);
+    const sheets::SheetLayout layout = sheets::sheetLayout(found.words);
     if (frame >= layout.frames)
         throw Stop{file.string() + " : pas d'image " + std::to_string(frame) + ", il en a " +
                    std::to_string(layout.frames) + " (de 0 à " + std::to_string(layout.frames - 1) + ")"};
-    return sheets::frameOf(p.sprite, layout, frame);
+    return sheets::frameOf(found.words, layout, frame);
 }
 
 colours::ReferencePalette& loaded(colours::ReferencePalette& palette)

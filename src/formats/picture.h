@@ -68,9 +68,4 @@ struct PictureRead {
     std::optional<std::string> refusal;
 };
 
-// The picture in `file`, by its first bytes (see read_frames.h): a PNG, the
-// first frame of a GIF or an Aseprite file, else a bitmap of any depth the
-// bitmap reader takes.
-PictureRead readPicture(const ByteSource& file, const PictureLimits& limits);
-
 }  // namespace formats

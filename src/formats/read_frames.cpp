@@ -17,15 +17,12 @@ PictureFormat formatOf(std::string_view start)
     return PictureFormat::bmp;
 }
 
-AnimationRead readAnimation(const ByteSource& file, const PictureLimits& limits, const LayerChoice& layers)
+namespace {
+
+// A still picture as the one frame of an animation.
+AnimationRead stillFrame(PictureRead still)
 {
-    switch (formatOf(file.read(0, std::min(file.length, kSignatureBytes)))) {
-    case PictureFormat::gif: return readGif(file, limits);
-    case PictureFormat::aseprite: return readAseprite(file, limits, layers);
-    default: break;
-    }
     AnimationRead read;
-    PictureRead still = readPicture(file, limits);
     if (still.refusal) {
         read.refusal = still.refusal;
         return read;
@@ -33,6 +30,25 @@ AnimationRead readAnimation(const ByteSource& file, const PictureLimits& limits,
     read.animation.width = still.picture.width, read.animation.height = still.picture.height;
     read.animation.kind = still.picture.kind;
     read.animation.frames.push_back(std::move(still.picture));
+    return read;
+}
+
+}  // namespace
+
+PictureFile readPictureFile(const ByteSource& file, const PictureLimits& limits, const LayerChoice& layers)
+{
+    PictureFile read;
+    read.format = formatOf(file.read(0, std::min(file.length, kSignatureBytes)));
+    switch (read.format) {
+    case PictureFormat::gif: read.frames = readGif(file, limits); break;
+    case PictureFormat::aseprite: read.frames = readAseprite(file, limits, layers); break;
+    case PictureFormat::png: read.frames = stillFrame(readPng(file, limits)); break;
+    case PictureFormat::bmp: {
+        const Bmp& bmp = read.bitmap.emplace(readBmp(file, bmpLimits(limits)));
+        read.frames = stillFrame(bmp.refusal ? PictureRead{{}, bmp.refusal} : PictureRead{bmpPicture(bmp), {}});
+        break;
+    }
+    }
     return read;
 }
 

@@ -1,10 +1,12 @@
 // Which reader a picture file takes, told by its first bytes, and the picture
-// with its frames whatever the reader.
+// with its frames whatever the reader, read once.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "formats/animation.h"
+#include "formats/bmp/reader.h"
 #include "formats/byte_source.h"
 #include "formats/picture.h"
 
@@ -20,9 +22,20 @@ inline constexpr long kSignatureBytes = 8;
 // it is not.
 PictureFormat formatOf(std::string_view start);
 
-// A GIF or an Aseprite file with all its frames; any other picture as one
-// frame, without durations (`durationsMs` empty) or tags. `layers` is for
-// Aseprite files; the other readers have no layers to choose from.
-AnimationRead readAnimation(const ByteSource& file, const PictureLimits& limits, const LayerChoice& layers);
+// What a picture file holds, as its reader read it.
+struct PictureFile {
+    PictureFormat format = PictureFormat::bmp;
+    // A GIF or an Aseprite file with all its frames; any other picture as
+    // one frame, without durations (`durationsMs` empty) or tags.
+    AnimationRead frames;
+    // A bitmap's headers, colour table and rows, as far as its reader went:
+    // what info says of its layout.
+    std::optional<Bmp> bitmap;
+};
+
+// `file` read by the reader its first bytes call for, within `limits`.
+// `layers` is for Aseprite files; the other readers have no layers to choose
+// from. What the source itself throws reaches the caller.
+PictureFile readPictureFile(const ByteSource& file, const PictureLimits& limits, const LayerChoice& layers);
 
 }  // namespace formats

@@ -6,11 +6,9 @@
 #include "system/cp850.h"
 #include "system/failure.h"
 
-namespace {
+const formats::BmpLimits kLimitesAfficheur{rt::kWidth, rt::kHeight, 32767, 4, 0, true};
 
-// What the viewer and the export can take: 4 bits a pixel, the screen, the pixel bytes
-// that the 16-bit count `taille` holds (255x255 takes 32,640).
-const formats::BmpLimits kLimites{rt::kWidth, rt::kHeight, 32767, 4, 0, true};
+namespace {
 
 // The colour table into registers 0 to its last entry; the registers past it
 // keep their colours.
@@ -60,7 +58,7 @@ void LitEnteteBmp(Programme& p)
 
 void LitBmp(Programme& p)
 {
-    p.bmp = formats::readBmp(formats::fileSource(p.machine.file1()), kLimites);
+    p.bmp = formats::readBmp(formats::fileSource(p.machine.file1()), kLimitesAfficheur);
     if (!p.bmp.headerRead) return;
     p.largeur = static_cast<std::int16_t>(p.bmp.width);
     p.hauteur = static_cast<std::int16_t>(p.bmp.rowCount());

@@ -2,7 +2,12 @@
 // colour table loaded into the display's registers.
 #pragma once
 
+#include "formats/bmp/reader.h"
 #include "state/programme.h"
+
+// What the viewer and the export can take: 4 bits a pixel, the screen, the
+// pixel bytes that the 16-bit count `taille` holds (255x255 takes 32,640).
+extern const formats::BmpLimits kLimitesAfficheur;
 
 // Loads the palette of the reference bitmap PAL.BMP of the working directory.
 void ChargePalette(Programme& p);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "sheets/picture_frames.h"
-#include "offscreen/reading.h"
+#include "offscreen/headless.h"
 
 namespace offscreen {
 

@@ -1,12 +1,13 @@
 #include "offscreen/played_frames.h"
 
 #include "basic/bsave.h"
-#include "sheets/sprite_files.h"
+#include "formats/picture_file.h"
 #include "offscreen/capture.h"
+#include "offscreen/input_file.h"
+#include "sheets/limits.h"
 #include "sheets/picture_frames.h"
 #include "sheets/sheet_layout.h"
-#include "sheets/limits.h"
-#include "formats/picture_file.h"
+#include "sheets/sprite_files.h"
 
 namespace offscreen {
 namespace {
@@ -22,28 +23,28 @@ rt::IntArray arrayAt(const std::string& bytes, long frameWords, int k)
     return array;
 }
 
-// The frames of the sprite or mask `file`, into `arrays`; its layout.
-std::optional<std::string> sheetOf(Programme& p, const std::filesystem::path& file, std::vector<rt::IntArray>& arrays,
-                                   sheets::SheetLayout& layout)
+// The frames of the sprite or mask `file`, read as `found`, into `arrays`; its layout.
+std::optional<std::string> sheetOf(const std::filesystem::path& file, const sheets::SpriteFile& found,
+                                   std::vector<rt::IntArray>& arrays, sheets::SheetLayout& layout)
 {
-    const SpriteFile found = loadSprite(p, file);
     if (found.refusal) return file.string() + " : " + *found.refusal;
-    layout = sheets::sheetLayout(p.sprite);
-    for (int k = 0; k < layout.frames; ++k) arrays.push_back(sheets::frameOf(p.sprite, layout, k));
+    layout = sheets::sheetLayout(found.words);
+    for (int k = 0; k < layout.frames; ++k) arrays.push_back(sheets::frameOf(found.words, layout, k));
     return std::nullopt;
 }
 
-std::optional<std::string> spriteFrames(Headless& h, const std::filesystem::path& file, colours::ReferencePalette& palette,
-                                        const colours::ColourOptions& colours, PlayedFrames& out)
+std::optional<std::string> spriteFrames(Headless& h, const std::filesystem::path& file, const sheets::SpriteFile& sprite,
+                                        colours::ReferencePalette& palette, const colours::ColourOptions& colours,
+                                        PlayedFrames& out)
 {
     sheets::SheetLayout layout;
-    if (auto refusal = sheetOf(h.programme, file, out.sprites, layout)) return refusal;
+    if (auto refusal = sheetOf(file, sprite, out.sprites, layout)) return refusal;
     out.width = layout.width, out.height = layout.height;
     const std::filesystem::path mask = sheets::companion(file);
     std::error_code ignored;
     if (!sheets::isMaskFile(file) && std::filesystem::exists(mask, ignored)) {
         sheets::SheetLayout masks;
-        if (auto refusal = sheetOf(h.programme, mask, out.masks, masks)) return refusal;
+        if (auto refusal = sheetOf(mask, loadSprite(h.programme, mask), out.masks, masks)) return refusal;
         if (masks.width != layout.width || masks.height != layout.height || masks.frames != layout.frames)
             return "le masque " + mask.string() + " (" + size(masks.width, masks.height) + ", " +
                    std::to_string(masks.frames) + " images) ne va pas avec le sprite " + file.string() + " (" +
@@ -54,7 +55,8 @@ std::optional<std::string> spriteFrames(Headless& h, const std::filesystem::path
     // The durations and tags of the picture the sheet was converted from, when it is beside it.
     if (const auto picture = sheets::framesBeside(file)) {
         sheets::PictureFrames frames;
-        if (!sheets::readFrames(*picture, formats::kPictureLimits, palette, colours, {}, frames) && frames.count == layout.frames) {
+        if (!sheets::framesOf(formats::loadPictureFile(*picture).frames, palette, colours, {}, frames) &&
+            frames.count == layout.frames) {
             out.durationsMs = frames.durationsMs;
             out.tags = frames.tags;
         }
@@ -62,11 +64,12 @@ std::optional<std::string> spriteFrames(Headless& h, const std::filesystem::path
     return std::nullopt;
 }
 
-std::optional<std::string> pictureFrames(Headless& h, const std::filesystem::path& file, colours::ReferencePalette& palette,
-                                         const colours::ColourOptions& colours, PlayedFrames& out)
+std::optional<std::string> pictureFrames(Headless& h, const std::filesystem::path& file, formats::AnimationRead read,
+                                         colours::ReferencePalette& palette, const colours::ColourOptions& colours,
+                                         PlayedFrames& out)
 {
     sheets::PictureFrames frames;
-    if (auto refusal = sheets::readFrames(file, sheets::sheetLimits(std::nullopt), palette, colours, {}, frames))
+    if (auto refusal = sheets::framesOf(std::move(read), palette, colours, {}, frames))
         return file.string() + " : " + *refusal;
     Frames arrays;
     if (auto refusal = captureFrames(h, frames, "image", true, arrays)) return file.string() + " : " + *refusal;
@@ -88,8 +91,10 @@ std::optional<std::string> loadPlayedFrames(Headless& h, const std::filesystem::
                                             const colours::ColourOptions& colours, std::optional<int> delayMs, PlayedFrames& out)
 {
     out = PlayedFrames{};
-    auto refusal = formats::isPictureFile(file) ? pictureFrames(h, file, palette, colours, out)
-                                       : spriteFrames(h, file, palette, colours, out);
+    InputFile input(h.programme, file);
+    auto refusal = input.isPicture()
+                       ? pictureFrames(h, file, input.picture(sheets::sheetLimits(std::nullopt)).frames, palette, colours, out)
+                       : spriteFrames(h, file, input.sprite(), palette, colours, out);
     if (refusal) return refusal;
     if (delayMs || out.durationsMs.size() != out.sprites.size())
         out.durationsMs.assign(out.sprites.size(), delayMs.value_or(sheets::kDefaultDelayMs));
@@ -100,11 +105,12 @@ std::optional<std::string> loadBackground(const std::filesystem::path& file, col
                                           const colours::ColourOptions& colours, colours::Picture16& out)
 {
     // The background is the screen: a larger one is refused from its header.
-    const formats::PictureRead read = formats::loadPicture(file, sheets::screenLimits());
+    const formats::AnimationRead read = formats::loadPictureFile(file, sheets::screenLimits()).frames;
     if (!read.refusal)
         if (auto refusal = palette.load()) return refusal;
     std::optional<std::string> refusal = read.refusal;
-    if (!refusal) refusal = colours::toSixteenColours(read.picture, palette, colours, out);
+    // The first frame of a picture with frames.
+    if (!refusal) refusal = colours::toSixteenColours(read.animation.frames.front(), palette, colours, out);
     if (refusal) return file.string() + " : " + *refusal;
     return std::nullopt;
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "colours/mapping.h"
-#include "offscreen/reading.h"
+#include "offscreen/headless.h"
 #include "formats/animation.h"
 #include "machine/int_array.h"
 

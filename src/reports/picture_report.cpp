@@ -4,17 +4,12 @@
 #include <set>
 #include <tuple>
 
-#include "sheets/sprite_files.h"
-#include "sheets/picture_frames.h"
-#include "offscreen/reading.h"
-#include "reports/report.h"
 #include "colours/hex.h"
 #include "formats/bmp/reader.h"
-#include "formats/picture_file.h"
-#include "formats/png/reader.h"
 #include "images/affiche_bmp.h"
-#include "system/failure.h"
-#include "system/errors.h"
+#include "images/palette_bmp.h"
+#include "reports/report.h"
+#include "sheets/picture_frames.h"
 
 namespace reports {
 namespace {
@@ -36,9 +31,8 @@ std::string straightening(int largeur)
 }
 
 // The bitmap's headers; false when they cannot be read.
-bool describeBitmapFile(const std::filesystem::path& file, Report& report, std::optional<std::string>& refusal)
+bool describeBitmapFile(const formats::Bmp& bmp, Report& report, std::optional<std::string>& refusal)
 {
-    const formats::Bmp bmp = formats::loadAnyBitmap(file);
     if (bmp.infoSize != 0) report.line("en-tête", formats::bmpHeaderName(bmp.infoSize));
     if (bmp.headerRead) {
         report.line("taille", std::to_string(bmp.width) + "x" + std::to_string(bmp.rowCount()) +
@@ -100,12 +94,13 @@ std::string range(int first, int last)
 // A GIF or an Aseprite file: its frames, their durations and tags, and the
 // part of the canvas --trim keeps.
 std::optional<std::string> describeFrames(const std::filesystem::path& file, const char* format,
-                                          colours::ReferencePalette& palette, const colours::ColourOptions& options, std::ostream& out)
+                                          formats::AnimationRead read, colours::ReferencePalette& palette,
+                                          const colours::ColourOptions& options, std::ostream& out)
 {
     out << file.string() << " : " << format << '\n';
     Report report(out);
     sheets::PictureFrames frames;
-    if (auto refusal = sheets::readFrames(file, formats::kPictureLimits, palette, options, {}, frames)) {
+    if (auto refusal = sheets::framesOf(std::move(read), palette, options, {}, frames)) {
         report.line("refusé", *refusal);
         return refusal;
     }
@@ -138,42 +133,39 @@ std::optional<std::string> describeFrames(const std::filesystem::path& file, con
 
 }  // namespace
 
-std::optional<std::string> describePicture(Programme& p, const std::filesystem::path& file, colours::ReferencePalette& palette,
-                                           const colours::ColourOptions& options, std::ostream& out)
+std::optional<std::string> describePicture(const std::filesystem::path& file, formats::PictureFile read,
+                                           colours::ReferencePalette& palette, const colours::ColourOptions& options,
+                                           std::ostream& out)
 {
-    // A file that cannot be read gets its one line on stderr, and nothing here.
-    if (const auto why = rt::notAReadableFile(file))
-        throw rt::ServiceFailure("Impossible d'ouvrir " + file.string() + " : " + *why);
-    const formats::PictureFormat format = formats::pictureFormat(file);
-    if (format == formats::PictureFormat::gif || format == formats::PictureFormat::aseprite)
-        return describeFrames(file, format == formats::PictureFormat::gif ? "GIF" : "Aseprite", palette, options, out);
-    const bool png = format == formats::PictureFormat::png;
+    if (read.format == formats::PictureFormat::gif || read.format == formats::PictureFormat::aseprite)
+        return describeFrames(file, read.format == formats::PictureFormat::gif ? "GIF" : "Aseprite", std::move(read.frames),
+                              palette, options, out);
+    const bool png = read.format == formats::PictureFormat::png;
     out << file.string() << (png ? " : PNG\n" : " : BMP\n");
     Report report(out);
     std::optional<std::string> refusal;
-    if (!png && !describeBitmapFile(file, report, refusal)) {
+    if (!png && !describeBitmapFile(*read.bitmap, report, refusal)) {
         report.line("refusé", *refusal);
         return refusal;
     }
-    const formats::PictureRead read = formats::loadPicture(file);
-    if (png && !read.refusal) {
-        const formats::Picture& picture = read.picture;
-        report.line("format", picture.kind);
-        report.line("taille", std::to_string(picture.width) + "x" + std::to_string(picture.height));
-        report.line("couleurs", picture.indexed ? std::to_string(picture.table.size()) + " dans la table"
-                                                : std::to_string(distinctColours(picture)) + " différentes");
+    refusal = read.frames.refusal;
+    const formats::Picture* picture = refusal ? nullptr : &read.frames.animation.frames.front();
+    if (png && picture) {
+        report.line("format", picture->kind);
+        report.line("taille", std::to_string(picture->width) + "x" + std::to_string(picture->height));
+        report.line("couleurs", picture->indexed ? std::to_string(picture->table.size()) + " dans la table"
+                                                 : std::to_string(distinctColours(*picture)) + " différentes");
     }
     colours::Picture16 sixteen;
-    refusal = read.refusal;
-    if (!refusal) refusal = colours::toSixteenColours(read.picture, palette, options, sixteen);
-    if (!refusal) describeColours(read.picture.alpha, sixteen, palette, options, report);
+    if (!refusal) refusal = colours::toSixteenColours(*picture, palette, options, sixteen);
+    if (!refusal) describeColours(picture->alpha, sixteen, palette, options, report);
 
     if (!refusal && !png) {
-        // The viewer's own reading: 4-bit bitmaps that fit the screen.
-        const formats::Bmp& viewed = offscreen::loadBitmap(p, file, false);
-        if (viewed.bits != 4) report.line("afficheur", "non, il ne prend que les BMP de 4 bits (convert prend celui-ci)");
-        else if (viewed.refusal) refusal = viewed.refusal;
-        else report.line("largeur droite", straightening(p.largeur));
+        // What the viewer takes: 4-bit bitmaps that fit the screen.
+        const formats::Bmp& bmp = *read.bitmap;
+        if (bmp.bits != 4) report.line("afficheur", "non, il ne prend que les BMP de 4 bits (convert prend celui-ci)");
+        else if (auto viewer = formats::bmpBeyondLimits(bmp, kLimitesAfficheur)) refusal = viewer;
+        else report.line("largeur droite", straightening(static_cast<int>(bmp.width)));
     }
     if (refusal) report.line("refusé", *refusal);
     return refusal;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "sheets/limits.h"
-#include "formats/picture_file.h"
 
 namespace sheets {
 namespace {
@@ -68,11 +67,9 @@ std::optional<Rectangle> visiblePart(const PictureFrames& frames)
     return Rectangle{frames.kept.x + left, frames.kept.y + top, right - left + 1, bottom - top + 1};
 }
 
-std::optional<std::string> readFrames(const std::filesystem::path& file, const formats::PictureLimits& limits,
-                                      colours::ReferencePalette& palette, const colours::ColourOptions& colours, const FrameChoice& choice,
-                                      PictureFrames& out)
+std::optional<std::string> framesOf(formats::AnimationRead read, colours::ReferencePalette& palette,
+                                    const colours::ColourOptions& colours, const FrameChoice& choice, PictureFrames& out)
 {
-    formats::AnimationRead read = formats::loadAnimation(file, choice.layers, limits);
     if (read.refusal) return read.refusal;
     formats::Animation& animation = read.animation;
     const bool layered = !choice.layers.only.empty() || !choice.layers.hidden.empty();

@@ -45,14 +45,12 @@ struct PictureFrames {
     bool timed = false;  // the durations are the file's: a GIF's, an Aseprite file's
 };
 
-// The frames of `file` as `choice` asks, read within `limits` (a picture or
-// a canvas they refuse is refused from its header), their colours as for
-// every picture (toSixteenColours, over all the frames at once so that they
-// share their registers); why not, or nothing. A file that cannot be opened
-// throws rt::ServiceFailure with its message.
-std::optional<std::string> readFrames(const std::filesystem::path& file, const formats::PictureLimits& limits,
-                                      colours::ReferencePalette& palette, const colours::ColourOptions& colours, const FrameChoice& choice,
-                                      PictureFrames& out);
+// The frames of `read`, a picture file's frames or its reader's refusal, as
+// `choice` asks, their colours as for every picture (toSixteenColours, over
+// all the frames at once so that they share their registers); why not, or
+// nothing.
+std::optional<std::string> framesOf(formats::AnimationRead read, colours::ReferencePalette& palette,
+                                    const colours::ColourOptions& colours, const FrameChoice& choice, PictureFrames& out);
 
 // The smallest rectangle of a frame that holds the visible pixels of all the
 // frames, or nothing when none has any.

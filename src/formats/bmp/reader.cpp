@@ -152,22 +152,6 @@ bool readColours(const ByteSource& file, Bmp& b)
     return true;
 }
 
-std::optional<std::string> beyondLimits(const Bmp& b, const BmpLimits& limits)
-{
-    if (b.width < 1 || b.height == 0)
-        return "image de " + std::to_string(b.width) + "x" + std::to_string(b.height) +
-               " : la largeur et la hauteur doivent valoir au moins 1";
-    if (limits.screen && (b.width > limits.width || b.rowCount() > limits.height))
-        return "image de " + sizeText(b) + " : plus grande que l'écran (" + std::to_string(limits.width) + "x" +
-               std::to_string(limits.height) + ")";
-    if (auto refusal = sizeRefusal(b.width, b.rowCount(), {limits.width, limits.height, limits.pixels, limits.rule}))
-        return refusal;
-    const long bytes = bmpRowBytes(b.width, b.bits) * b.rowCount();
-    if (limits.pixelBytes > 0 && bytes > limits.pixelBytes)
-        return std::to_string(bytes) + " octets d'image : au plus " + std::to_string(limits.pixelBytes) +
-               " (255x255 par exemple)";
-    return std::nullopt;
-}
 
 std::optional<std::string> readRows(const ByteSource& file, Bmp& b)
 {
@@ -203,6 +187,23 @@ BmpLimits bmpLimits(const PictureLimits& limits)
 
 long bmpRowBytes(long width, int bits) { return 4 * ((width * bits + 31) / 32); }
 
+std::optional<std::string> bmpBeyondLimits(const Bmp& b, const BmpLimits& limits)
+{
+    if (b.width < 1 || b.height == 0)
+        return "image de " + std::to_string(b.width) + "x" + std::to_string(b.height) +
+               " : la largeur et la hauteur doivent valoir au moins 1";
+    if (limits.screen && (b.width > limits.width || b.rowCount() > limits.height))
+        return "image de " + sizeText(b) + " : plus grande que l'écran (" + std::to_string(limits.width) + "x" +
+               std::to_string(limits.height) + ")";
+    if (auto refusal = sizeRefusal(b.width, b.rowCount(), {limits.width, limits.height, limits.pixels, limits.rule}))
+        return refusal;
+    const long bytes = bmpRowBytes(b.width, b.bits) * b.rowCount();
+    if (limits.pixelBytes > 0 && bytes > limits.pixelBytes)
+        return std::to_string(bytes) + " octets d'image : au plus " + std::to_string(limits.pixelBytes) +
+               " (255x255 par exemple)";
+    return std::nullopt;
+}
+
 Bmp readBmp(const ByteSource& file, const BmpLimits& limits)
 {
     Bmp b;
@@ -210,7 +211,7 @@ Bmp readBmp(const ByteSource& file, const BmpLimits& limits)
     if (!readHeaders(file, b)) return b;
     if ((b.refusal = unsupported(b, limits.onlyBits))) return b;
     if (!readColours(file, b)) return b;
-    if ((b.refusal = beyondLimits(b, limits))) return b;
+    if ((b.refusal = bmpBeyondLimits(b, limits))) return b;
     b.refusal = readRows(file, b);
     return b;
 }

@@ -76,6 +76,10 @@ struct Bmp {
 // 4*INT((W*bits+31)/32): a row padded to whole 32-bit words.
 long bmpRowBytes(long width, int bits);
 
+// Why the bitmap whose headers `b` holds is beyond `limits` (its size or its
+// pixel bytes), or nothing: what readBmp asks once the colour table is read.
+std::optional<std::string> bmpBeyondLimits(const Bmp& b, const BmpLimits& limits);
+
 // Reads the headers, the colour table and the rows, as far as the file lets:
 // a refusal stops the reading where it arises, and nothing past it is read.
 Bmp readBmp(const ByteSource& file, const BmpLimits& limits);
