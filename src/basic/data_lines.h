@@ -10,11 +10,11 @@
 namespace basic {
 
 // `words` under the label `array` + "Donnees", both of BasicNames::pairStem
-// (commands/basic_identifiers.h): the DIM of `array`, a RESTORE
+// (basic/identifiers.h): the DIM of `array`, a RESTORE
 // of the label and the READ loop, then the label and the DATA lines of at most
 // 80 characters, each word as &H and its 16 bits (&HFFFF reads as -1). Plain
 // ASCII, for a DOS editor; `title` is its first comment (a name in it must
-// pass basicNameFault, commands/basic_name.h).
+// pass basicNameFault, basic/literals.h).
 std::string dataLines(const std::string& title, const std::string& array, const std::vector<std::int16_t>& words);
 
 // `values` as DATA lines of at most 80 characters.

@@ -1,8 +1,8 @@
 #include "basic/loader.h"
 
-#include "basic/identifiers.h"
 #include "basic/data_lines.h"
 #include "basic/dos_names.h"
+#include "basic/identifiers.h"
 #include "sheets/picture_frames.h"
 
 #include <algorithm>

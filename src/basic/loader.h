@@ -51,7 +51,7 @@ struct PictureColours {
 // The file as a DOS program names it: the path given with "\" between
 // folders, only the name for an absolute path. The loader writes the names
 // of its pictures and pairs so, in strings and comments: each must pass
-// basicNameFault (commands/basic_name.h).
+// basicNameFault (basic/literals.h).
 std::string dosName(const std::filesystem::path& file);
 
 // PALETTE i, 65536 * blue + 256 * green + red: the number that sets register

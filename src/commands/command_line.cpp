@@ -9,12 +9,12 @@
 
 #include "colours/hex.h"
 #include "commands/convert.h"
-#include "system/dos_path.h"
 #include "commands/help_texts.h"
 #include "commands/info.h"
 #include "commands/palette.h"
 #include "commands/render.h"
 #include "state/exit_status.h"
+#include "system/dos_path.h"
 
 namespace commands {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "commands/preview.h"
 #include "colours/mapping.h"
+#include "commands/preview.h"
 
 namespace commands {
 

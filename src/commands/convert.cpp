@@ -3,17 +3,15 @@
 #include <map>
 #include <string>
 
-#include "basic/identifiers.h"
-#include "formats/picture_file.h"
-#include "sheets/limits.h"
 #include "basic/bsave.h"
 #include "basic/dos_names.h"
-#include "system/file_keys.h"
+#include "basic/identifiers.h"
+#include "formats/picture_file.h"
 #include "offscreen/capture.h"
 #include "offscreen/headless.h"
+#include "sheets/limits.h"
 #include "system/failure.h"
-#include "machine/image_array.h"
-#include "machine/int_array.h"
+#include "system/file_keys.h"
 #include "system/safe_write.h"
 
 namespace commands {

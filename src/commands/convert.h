@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "colours/mapping.h"
-#include "offscreen/capture.h"
+#include "sheets/picture_frames.h"
 
 namespace commands {
 

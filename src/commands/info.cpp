@@ -1,5 +1,6 @@
 #include "commands/info.h"
 
+#include <deque>
 #include <map>
 #include <sstream>
 #include <string>
@@ -88,7 +89,8 @@ public:
     {
         std::string unresolved;
         const auto key = keys_.read(file, unresolved);
-        if (!key) return unkept_ = readOnce(file);  // its opening says why
+        // A file that cannot be resolved cannot be opened either: its opening says why.
+        if (!key) return unresolved_.emplace_back(readOnce(file));
         auto found = read_.find(*key);
         if (found == read_.end()) found = read_.emplace(*key, readOnce(file)).first;
         return found->second;
@@ -117,7 +119,7 @@ private:
     const colours::ColourOptions& colours_;
     rt::FileKeys keys_;
     std::map<rt::FileKey, Read> read_;
-    Read unkept_;
+    std::deque<Read> unresolved_;
 };
 
 // The times of a picture's frames under the picture's name.

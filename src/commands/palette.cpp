@@ -6,16 +6,15 @@
 
 #include "colours/hex.h"
 #include "colours/lab.h"
-#include "formats/picture_file.h"
+#include "colours/reference_palette.h"
 #include "colours/palette_builder.h"
 #include "colours/registers.h"
-#include "colours/mapping.h"
-#include "system/file_keys.h"
-#include "sheets/sprite_files.h"
 #include "commands/one_file_command.h"
-#include "reports/report.h"
 #include "formats/bmp/writer.h"
+#include "formats/picture_file.h"
+#include "reports/report.h"
 #include "system/failure.h"
+#include "system/file_keys.h"
 #include "system/safe_write.h"
 
 namespace commands {

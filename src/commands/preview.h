@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "offscreen/played_frames.h"
 #include "machine/machine.h"
+#include "offscreen/played_frames.h"
 
 namespace commands {
 

@@ -3,19 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "system/file_keys.h"
-#include "sheets/sprite_files.h"
-#include "offscreen/input_file.h"
 #include "colours/mapping.h"
-#include "offscreen/capture.h"
-#include "sheets/picture_frames.h"
-#include "offscreen/played_frames.h"
 #include "commands/one_file_command.h"
-#include "sheets/sheet_layout.h"
 #include "formats/gif/writer.h"
 #include "formats/png/writer.h"
 #include "hosts/dumps.h"
+#include "offscreen/input_file.h"
+#include "offscreen/played_frames.h"
+#include "sheets/sheet_layout.h"
+#include "sheets/sprite_files.h"
 #include "system/failure.h"
+#include "system/file_keys.h"
 #include "system/safe_write.h"
 
 namespace commands {

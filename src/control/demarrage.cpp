@@ -1,12 +1,12 @@
 #include "control/demarrage.h"
 
 #include "control/choix.h"
-#include "keyboard/clavier.h"
 #include "images/affiche_bmp.h"
 #include "images/affiche_spt.h"
 #include "images/choix_fichier.h"
 #include "images/palette_bmp.h"
 #include "images/pixels_bmp.h"
+#include "keyboard/clavier.h"
 #include "screens/menu.h"
 
 void Demarrage(Programme& p)

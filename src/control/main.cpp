@@ -19,9 +19,9 @@
 #include "control/unforeseen.h"
 #include "control/window_loader.h"
 #include "hosts/headless_host.h"
-#include "system/failure.h"
 #include "hosts/key_script.h"
 #include "system/errors.h"
+#include "system/failure.h"
 #include "system/temporaries.h"
 
 namespace {

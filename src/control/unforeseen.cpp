@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <new>
 
-#include "system/errors.h"
 #include "state/exit_status.h"
+#include "system/errors.h"
 
 int unforeseenInFrench(const std::function<int()>& run, std::ostream& errors)
 {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "system/errors.h"
 #include "hosts/window_module.h"
+#include "system/errors.h"
 
 namespace {
 

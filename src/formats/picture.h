@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "formats/byte_source.h"
 
 namespace formats {
 

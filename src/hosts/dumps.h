@@ -16,7 +16,7 @@ namespace rt {
 std::array<formats::Rgba, 16> shownColours(const Palette& palette);
 
 // The screen as such a 640x480 PNG, in the 16 colour registers, written whole
-// (see safe_write.h). Throws std::runtime_error (French message) when the file
+// (see system/safe_write.h). Throws std::runtime_error (French message) when the file
 // cannot be written.
 void writeScreenshot(const std::filesystem::path& file, const Screen& screen);
 

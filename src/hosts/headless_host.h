@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "machine/host.h"
 #include "hosts/key_script.h"
+#include "machine/host.h"
 
 namespace rt {
 

@@ -6,8 +6,8 @@
 #include <map>
 #include <optional>
 
-#include "system/cp850.h"
 #include "machine/keyboard.h"
+#include "system/cp850.h"
 
 namespace rt {
 namespace {

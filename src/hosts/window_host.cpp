@@ -11,10 +11,10 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "hosts/window_module.h"
+#include "machine/text_layer.h"
 #include "system/cp850.h"
 #include "system/failure.h"
-#include "machine/text_layer.h"
-#include "hosts/window_module.h"
 
 namespace rt {
 

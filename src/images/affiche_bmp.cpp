@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "keyboard/clavier.h"
 #include "images/donnees.h"
 #include "images/export.h"
-#include "system/cp850.h"
+#include "keyboard/clavier.h"
 #include "machine/keyboard.h"
+#include "system/cp850.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "images/affiche_spt.h"
 
-#include "keyboard/clavier.h"
 #include "images/donnees.h"
 #include "images/refus.h"
+#include "keyboard/clavier.h"
 #include "machine/screen.h"
 
 std::optional<std::string> LitSprite(Programme& p)

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "keyboard/clavier.h"
 #include "images/donnees.h"
 #include "images/refus.h"
-#include "system/cp850.h"
+#include "keyboard/clavier.h"
 #include "machine/image_array.h"
+#include "system/cp850.h"
 #include "system/safe_write.h"
 
 namespace {

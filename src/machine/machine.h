@@ -9,14 +9,14 @@
 #include <string>
 #include <string_view>
 
-#include "system/dos_path.h"
-#include "system/file1.h"
 #include "machine/host.h"
 #include "machine/image_array.h"
 #include "machine/int_array.h"
 #include "machine/keyboard.h"
 #include "machine/screen.h"
 #include "machine/text_layer.h"
+#include "system/dos_path.h"
+#include "system/file1.h"
 
 namespace rt {
 
@@ -80,7 +80,7 @@ public:
     // KILL
     void kill(std::string_view dosPath);
     // Elements 0 to count-1 of `array` as 16-bit words, low byte first: the whole
-    // file, written safely (see safe_write.h). Throws WriteFailure on failure.
+    // file, written safely (see system/safe_write.h). Throws WriteFailure on failure.
     void writeWords(std::string_view dosPath, const IntArray& array, long count);
     // SHELL: only "dir PATH /w" is known; its output is printed from the text
     // position on. A listing that would scroll the screen stops at each full

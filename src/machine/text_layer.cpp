@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "system/failure.h"
 #include "machine/font.h"
+#include "system/failure.h"
 
 namespace rt {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "images/export.h"
-#include "sheets/limits.h"
 #include "machine/image_array.h"
 #include "machine/int_array.h"
+#include "sheets/limits.h"
 
 namespace offscreen {
 std::optional<std::string> captureFrames(Headless& h, const sheets::PictureFrames& frames, const std::string& what,

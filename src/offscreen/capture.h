@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "sheets/picture_frames.h"
 #include "offscreen/headless.h"
+#include "sheets/picture_frames.h"
 
 namespace offscreen {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "colours/mapping.h"
-#include "offscreen/headless.h"
 #include "formats/animation.h"
 #include "machine/int_array.h"
+#include "offscreen/headless.h"
 
 namespace offscreen {
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "keyboard/clavier.h"
-#include "system/cp850.h"
 #include "machine/keyboard.h"
 #include "screens/menu.h"
 #include "screens/panneaux.h"
+#include "system/cp850.h"
 
 namespace {
 

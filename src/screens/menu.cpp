@@ -1,7 +1,7 @@
 #include "screens/menu.h"
 
-#include "system/cp850.h"
 #include "screens/panneaux.h"
+#include "system/cp850.h"
 
 const char* const kCreditMenu = "(c) 2026 l'équipe sprite12";
 

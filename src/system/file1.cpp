@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "system/cp850.h"
-#include "system/failure.h"
 #include "system/errors.h"
+#include "system/failure.h"
 
 namespace rt {
 

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <set>
 
-#include "system/leftovers.h"
 #include "system/errors.h"
+#include "system/leftovers.h"
 #include "system/temporaries.h"
 
 namespace rt {

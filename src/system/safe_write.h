@@ -5,7 +5,7 @@
 //
 // Where the file system allows, a temporary file has no name at all until its
 // commit (O_TMPFILE), so that even a run killed outright leaves nothing; else
-// it has a name of this run's (runtime/temporaries.h), which a signal that
+// it has a name of this run's (system/temporaries.h), which a signal that
 // ends the run removes, and which a later run removes once this one is over.
 #pragma once
 
