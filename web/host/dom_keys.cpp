@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "system/cp850.h"
 #include "machine/keyboard.h"
+#include "system/cp850.h"
 
 namespace web {
 namespace {

@@ -11,8 +11,8 @@
 #include <type_traits>
 #include <unordered_map>
 
-#include "sheets/limits.h"
 #include "formats/png/reader.h"
+#include "sheets/limits.h"
 
 namespace {
 

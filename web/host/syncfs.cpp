@@ -1,4 +1,4 @@
-// The syncs of the safe writes (src/runtime/safe_write.cpp): syncfs, which
+// The syncs of the safe writes (src/system/safe_write.cpp): syncfs, which
 // emscripten's C library lacks, for several files, and fsync for one. The
 // page's folder is in memory, with nothing to sync: the page itself saves it
 // to the browser's storage (files.js). Emscripten's own fsync would save the
