@@ -1,5 +1,9 @@
 // sprite12 info: what the viewer needs to show a bitmap straight, what a
-// sprite file holds, and the QuickBASIC lines that load and draw it.
+// sprite file holds, the headers of bitmaps as editors write them, the frames,
+// durations, tags and layers of GIFs and Aseprite files, and the QuickBASIC
+// lines that load and draw them.
+#include "commands/info.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,15 +11,25 @@
 #include <set>
 #include <sstream>
 
-#include "basic/dos_text.h"
 #include "fixtures.h"
+#include "handmade_bitmap.h"
 #include "harness.h"
 #include "layout.h"
+#include "outside_writers.h"
 #include "quickbasic_listing.h"
+#include "walk.h"
 
 namespace {
 
+using Bytes = std::vector<std::uint8_t>;
+using bmpfile::Handmade;
+using bmpfile::bytesOf;
+using bmpfile::kRleStream;
+using bmpfile::uncompressed;
+using bmpfile::vgaTable;
 using fixtures::command;
+using walk::Animation;
+using walk::AsepriteWalk;
 
 // Each of `parts` in `text`, one after the other.
 void expectInOrder(const std::string& text, const std::vector<std::string>& parts)
@@ -423,34 +437,134 @@ TEST(Info, OutputFileHoldsTheLinesAsDosTextAndIsNoneOfTheFilesTheyUse)
     EXPECT_EQ(lost.errors, "sprite12 info : écriture de " + at("absent/JEU.BAS") + " impossible : répertoire introuvable\n");
 }
 
-// A DOS text file holds CP850 and CR LF: a character that CP850 lacks or that
-// a text file would take for a control code is refused, never replaced.
-TEST(Info, DosTextFilesTakeCp850AndRefuseWhatItLacks)
+TEST_F(Animation, BasicGivesTheDurationsInTimerTicksAndMs)
 {
-    const struct { const char* lines; const char* bytes; } written[] = {
-        {"", ""},
-        {"a\nb\n", "a\r\nb\r\n"},
-        {"a", "a\r\n"},
-        {"\xC3\xA9t\xC3\xA9 \xC3\x87\xC3\xA0 \xC3\xB1 \xC2\xA3\n", "\x82t\x82 \x80\x85 \xA4 \x9C\r\n"},
-    };
-    for (const auto& w : written) {
-        std::string fault;
-        const auto bytes = basic::dosTextFile(w.lines, fault);
-        ASSERT_TRUE(bytes) << w.lines << ": " << fault;
-        EXPECT_EQ(*bytes, w.bytes);
+    ASSERT_EQ(command(dir.path(), {"convert", "--mask", at("MARCHE.GIF")}).status, 0);
+    // From the picture, and from its sprite with the picture beside it.
+    for (const char* file : {"MARCHE.GIF", "MARCHE.spt"}) {
+        SCOPED_TRACE(file);
+        const auto basic = command(dir.path(), {"info", "--basic", at(file)});
+        ASSERT_EQ(basic.status, 0) << basic.errors;
+        for (const char* line : {"DIM MarcheTops(0 TO 3) AS INTEGER, MarcheMs(0 TO 3) AS INTEGER\n",
+                                 "RESTORE MarcheDurees\n", "FOR i% = 0 TO 3: READ MarcheTops(i%): NEXT i%\n",
+                                 "FOR i% = 0 TO 3: READ MarcheMs(i%): NEXT i%\n", "MarcheDurees:\nDATA 2,4,5,7\n"
+                                 "DATA 100,200,300,400\n"})
+            EXPECT_NE(basic.out.find(line), std::string::npos) << line << basic.out;
+        EXPECT_EQ(basic.out.find("CONST"), std::string::npos) << "a GIF has no tags";
     }
-    const struct { const char* lines; const char* fault; } refused[] = {
-        {"bon\nprix \xE2\x82\xAC\n", "ligne 2 : « \\u{20AC} » ne s'écrit pas dans la page de code 850 de DOS"},
-        {"a\x01\n", "ligne 1 : « \\x01 » ne s'écrit pas dans la page de code 850 de DOS"},
-        {"a\rb\n", "ligne 1 : « \\r » ne s'écrit pas dans la page de code 850 de DOS"},
-        {"\n\n\xE9t\xE9\n", "ligne 3 : « \\xE9 » ne s'écrit pas dans la page de code 850 de DOS"},
-        {"\xE2\x98\xBA\n", "ligne 1 : « \\u{263A} » ne s'écrit pas dans la page de code 850 de DOS"},
-    };
-    for (const auto& r : refused) {
-        std::string fault;
-        EXPECT_FALSE(basic::dosTextFile(r.lines, fault)) << r.lines;
-        EXPECT_EQ(fault, r.fault);
+}
+
+// A sheet has frames and no durations: each takes 100 ms.
+TEST_F(Animation, BasicGivesASheetItsFramesAt100Ms)
+{
+    std::vector<outside::Rgba8> pixels(20 * 8, {170, 0, 0, 255});
+    outside::writeWith("convert {in} PNG24:{out}", dir.path() / "PLANCHE.PNG", 20, 8, pixels);
+    ASSERT_EQ(command(dir.path(), {"convert", "--mask", "--grid", "10x8", at("PLANCHE.PNG")}).status, 0);
+    const auto basic = command(dir.path(), {"info", "--basic", at("PLANCHE.spt")});
+    ASSERT_EQ(basic.status, 0) << basic.errors;
+    EXPECT_NE(basic.out.find("' La duree de chaque image (100 ms, a changer)"), std::string::npos) << basic.out;
+    EXPECT_NE(basic.out.find("PlancheDurees:\nDATA 2,2\nDATA 100,100\n"), std::string::npos) << basic.out;
+}
+
+TEST_F(AsepriteWalk, InfoListsTheFramesTagsAndLayers)
+{
+    const auto info = command(dir.path(), {"info", at("HEROS.aseprite")});
+    ASSERT_EQ(info.status, 0) << info.errors;
+    for (const char* line : {" : Aseprite\n", "  calques            : sol, corps\n", "  images             : 4\n",
+                             "  image 0            : 100 ms, marche\n", "  image 3            : 400 ms, saut\n",
+                             "  étiquette          : marche : images 0 à 1, en avant\n",
+                             "  étiquette          : saut : images 2 à 3, aller-retour\n",
+                             "  rognage            : 6x6 en (1, 2) avec --trim\n"})
+        EXPECT_NE(info.out.find(line), std::string::npos) << line << info.out;
+}
+
+TEST(BitmapLayouts, InfoStatesTheHeaderTheOffsetTheColoursTheCompressionAndTheBytesAfterTheRows)
+{
+    harness::TempDir dir;
+    const auto picture = fixtures::stripes(13, 5);
+    Handmade twoColours = uncompressed(picture);
+    twoColours.table.resize(2);
+    twoColours.coloursUsed = 2;
+    for (auto& byte : twoColours.pixels) byte &= 0x11;
+    Bytes padded = bytesOf(twoColours);
+    padded.insert(padded.end(), 10, 0);
+    tools::writeFile(dir.path() / "A.BMP", padded);
+    tools::writeFile(dir.path() / "RLE.BMP", bytesOf({40, 9, -3, vgaTable(), 0, 2, kRleStream}));
+
+    const auto a = command(dir.path(), {"info", (dir.path() / "A.BMP").string()});
+    EXPECT_EQ(a.status, 0) << a.errors;
+    for (const char* line : {"en-tête            : BITMAPINFOHEADER (40 octets)\n", "taille             : 13x5\n",
+                             "compression        : aucune\n", "début des pixels   : octet 62\n",
+                             "couleurs           : 2\n", "octets d'image     : 40\n",
+                             "octets en trop     : 10 après les lignes (ni affichés ni convertis)\n"})
+        EXPECT_NE(a.out.find(line), std::string::npos) << line << a.out;
+
+    const auto rle = command(dir.path(), {"info", (dir.path() / "RLE.BMP").string()});
+    EXPECT_EQ(rle.status, 0) << rle.errors;
+    for (const char* line : {"taille             : 9x3 (lignes de haut en bas)\n", "compression        : RLE4\n",
+                             "couleurs           : 16\n", "octets d'image     : 24\n"})
+        EXPECT_NE(rle.out.find(line), std::string::npos) << line << rle.out;
+    EXPECT_EQ(rle.out.find("octets en trop"), std::string::npos) << rle.out;
+}
+
+// The PALETTE lines of the sample PAL.BMP: its table, six bits a component.
+TEST(InfoBasic, PaletteLinesGiveThePicturesTableInSixBits)
+{
+    const std::filesystem::path palBmp = std::filesystem::path(SPRITE12_SOURCE_DIR) / "SPRITES" / "PAL.BMP";
+    const Bytes bytes = layout::readBytes(palBmp);
+    const auto basic = command(palBmp.parent_path().parent_path(), {"info", "--basic", palBmp.string()});
+    ASSERT_EQ(basic.status, 0) << basic.errors;
+    const std::size_t table = 14 + layout::le32(bytes, 14);
+    std::istringstream lines(basic.out);
+    int seen = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("PALETTE ")) continue;
+        const std::size_t at = table + 4 * seen;
+        const long code = 65536L * (bytes[at] >> 2) + 256L * (bytes[at + 1] >> 2) + (bytes[at + 2] >> 2);
+        EXPECT_TRUE(line.starts_with("PALETTE " + std::to_string(seen) + ", " + std::to_string(code) + " ")) << line;
+        ++seen;
     }
+    EXPECT_EQ(seen, 16) << basic.out;
+}
+
+// DATA lines read back as QuickBASIC reads them give the file's words.
+TEST(InfoData, TheWordsReadBackAreTheFilesWords)
+{
+    harness::TempDir dir;
+    fixtures::writeBitmap(dir.path() / "BALLE.BMP", fixtures::stripes(23, 23));
+    std::filesystem::create_directories(dir.path() / "b");
+    ASSERT_EQ(command(dir.path(), {"convert", "--mask", (dir.path() / "BALLE.BMP").string()}).status, 0);
+    ASSERT_EQ(command(dir.path(), {"convert", "--bsave", "--out", (dir.path() / "b").string(),
+                                   (dir.path() / "BALLE.BMP").string()}).status, 0);
+    const Bytes file = layout::readBytes(dir.path() / "BALLE.spt");
+    for (const auto& given : {dir.path() / "BALLE.spt", dir.path() / "b" / "BALLE.spt"}) {
+        SCOPED_TRACE(given.string());
+        const auto data = command(dir.path(), {"info", "--data", given.string()});
+        ASSERT_EQ(data.status, 0) << data.errors;
+        std::vector<int> words;
+        std::istringstream lines(data.out);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(line.size(), 80u) << line;
+            if (!line.starts_with("DATA ")) continue;
+            std::istringstream values(line.substr(5));
+            for (std::string value; std::getline(values, value, ',');) {
+                ASSERT_TRUE(value.starts_with("&H")) << value;
+                const long unsigned16 = std::stol(value.substr(2), nullptr, 16);
+                ASSERT_LE(unsigned16, 0xFFFF);
+                words.push_back(static_cast<std::int16_t>(unsigned16));
+            }
+        }
+        ASSERT_EQ(words.size() * 2, file.size());
+        for (std::size_t i = 0; i < words.size(); ++i) ASSERT_EQ(words[i], layout::word(file, i)) << i;
+        const std::string last = std::to_string(words.size() - 1);
+        EXPECT_NE(data.out.find("DIM BalleSpr(0 TO " + last + ") AS INTEGER\n"), std::string::npos) << data.out;
+        EXPECT_NE(data.out.find("RESTORE BalleSprDonnees\nFOR i% = 0 TO " + last + ": READ BalleSpr(i%): NEXT i%\n"),
+                  std::string::npos) << data.out;
+        EXPECT_NE(data.out.find("\nBalleSprDonnees:\nDATA "), std::string::npos) << data.out;
+    }
+    const auto picture = command(dir.path(), {"info", "--data", (dir.path() / "BALLE.BMP").string()});
+    EXPECT_EQ(picture.status, 1);
+    EXPECT_NE(picture.errors.find("--data va avec les sprites et les masques"), std::string::npos) << picture.errors;
 }
 
 }  // namespace

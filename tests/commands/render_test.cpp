@@ -1,14 +1,30 @@
-// sprite12 render: the picture's own pixels in the chosen colours, and the
-// transparent drawing over a background.
+// sprite12 render: the picture's own pixels in the chosen colours, the
+// transparent drawing over a background, dithered as convert dithers, and the
+// frames of --animate read back by ImageMagick.
+#include "commands/render.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "dither.h"
 #include "fixtures.h"
 #include "harness.h"
 #include "layout.h"
+#include "walk.h"
 
 namespace {
 
+using Bytes = std::vector<std::uint8_t>;
+using dithertest::Dither;
+using dithertest::ramp;
 using fixtures::command;
+using walk::Animation;
+using walk::drawn;
+using walk::kFrames;
+using walk::kHeight;
+using walk::kWidth;
 
 class Render : public ::testing::Test {
 protected:
@@ -154,6 +170,115 @@ TEST_F(Render, RefusesWhatAProgramCouldNotDraw)
     EXPECT_EQ(overwrite.status, 1);
     EXPECT_NE(overwrite.errors.find("est un des fichiers lus"), std::string::npos) << overwrite.errors;
     EXPECT_EQ(layout::readBytes(dir.path() / "A.spt"), before);
+}
+
+std::string run(const std::string& line)
+{
+    std::string out;
+    if (FILE* pipe = popen(line.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+// The colour of the PNG `file` at (x, y), through its own table.
+fixtures::Rgb8 colourAt(const fixtures::Png& png, int x, int y) { return png.palette.at(png.at(x, y)); }
+
+fixtures::Rgb8 vgaColour(int r)
+{
+    const rt::Rgb6 c = rt::standardPalette()[r];
+    return {rt::to8bit(c.r), rt::to8bit(c.g), rt::to8bit(c.b)};
+}
+
+TEST_F(Animation, RenderAnimateWritesTheFramesAsTheGameDrawsThem)
+{
+    ASSERT_EQ(command(dir.path(), {"convert", "--mask", at("MARCHE.GIF")}).status, 0);
+    struct Rendered {
+        std::vector<std::string> args;
+        std::string delays;
+    };
+    for (const Rendered& r : {Rendered{{"render", "--animate", at("OPTIM.GIF"), "--scale", "2"}, "10 20 30 40 "},
+                              Rendered{{"render", "--animate", at("MARCHE.spt"), "--scale", "2"}, "10 20 30 40 "},
+                              Rendered{{"render", "--animate", at("MARCHE.spt"), "--scale", "2", "--delay", "70"}, "7 7 7 7 "}}) {
+        SCOPED_TRACE(r.args[2] + " " + r.delays);
+        std::vector<std::string> args = r.args;
+        args.insert(args.end(), {"-o", at("A.gif")});
+        const auto result = command(dir.path(), args);
+        ASSERT_EQ(result.status, 0) << result.errors;
+        EXPECT_EQ(run("identify -format '%T ' " + at("A.gif")), r.delays);
+        ASSERT_EQ(std::system(("cd " + dir.path().string() + " && convert A.gif -coalesce PNG8:C-%d.png").c_str()), 0);
+        for (int k = 0; k < kFrames; ++k) {
+            const fixtures::Png png = fixtures::readPng(dir.path() / ("C-" + std::to_string(k) + ".png"));
+            ASSERT_EQ(png.width, 2 * kWidth);
+            ASSERT_EQ(png.height, 2 * kHeight);
+            for (int y = 0; y < png.height; ++y)
+                for (int x = 0; x < png.width; ++x)
+                    ASSERT_EQ(colourAt(png, x, y), vgaColour(std::max(drawn(x / 2, y / 2, k), 0)))
+                        << k << ": " << x << "," << y;
+        }
+    }
+}
+
+// What --animate reads besides its file, the mask and the picture beside a
+// sprite file, is no place for its GIF.
+TEST_F(Animation, RenderAnimateWritesOverNoFileItReads)
+{
+    ASSERT_EQ(command(dir.path(), {"convert", "--mask", at("MARCHE.GIF")}).status, 0);
+    for (const char* read : {"MARCHE.msk", "MARCHE.GIF", "MARCHE.spt"}) {
+        const Bytes before = layout::readBytes(dir.path() / read);
+        const auto result = command(dir.path(), {"render", "--animate", at("MARCHE.spt"), "-o", at(read)});
+        EXPECT_EQ(result.status, 1) << read;
+        EXPECT_EQ(result.errors, "sprite12 render : " + at(read) + " est un des fichiers lus : l'image irait dessus\n");
+        EXPECT_EQ(layout::readBytes(dir.path() / read), before) << read;
+    }
+}
+
+TEST_F(Animation, RenderAnimateDrawsOverTheBackgroundThroughTheMask)
+{
+    fixtures::writeBitmap(dir.path() / "FOND.BMP", fixtures::stripes(16, 12));
+    const auto result = command(dir.path(), {"render", "--animate", at("MARCHE.GIF"), "--over", at("FOND.BMP"), "--at",
+                                             "3,2", "-o", at("A.gif")});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    ASSERT_EQ(std::system(("cd " + dir.path().string() + " && convert A.gif -coalesce PNG8:C-%d.png").c_str()), 0);
+    const fixtures::Picture background = fixtures::stripes(16, 12);
+    for (int k = 0; k < kFrames; ++k) {
+        const fixtures::Png png = fixtures::readPng(dir.path() / ("C-" + std::to_string(k) + ".png"));
+        ASSERT_EQ(png.width, 16);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const bool onSprite = x >= 3 && x < 3 + kWidth && y >= 2 && y < 2 + kHeight;
+                const int sprite = onSprite ? drawn(x - 3, y - 2, k) : -1;
+                ASSERT_EQ(colourAt(png, x, y), vgaColour(sprite >= 0 ? sprite : background.at(x, y)))
+                    << k << ": " << x << "," << y;
+            }
+    }
+}
+
+// render --over --dither draws the background as convert --dither maps it.
+TEST_F(Dither, RenderDithersTheBackgroundAsConvertDoes)
+{
+    if (!outside::haveImageMagick()) GTEST_SKIP() << "ImageMagick missing";
+    const auto pixels = ramp(128, 16, -3);
+    ASSERT_NO_FATAL_FAILURE(outside::writeWith("convert {in} PNG24:{out}", at("FOND.PNG"), 128, 16, pixels));
+    tools::writeFile(at("POINT.BMP"), tools::bmp4(1, 1, {15}, tools::vgaPalette()));
+    ASSERT_EQ(run({"convert", "--mask", at("POINT.BMP").string()}).status, 0);
+    for (const char* dither : {"ordered", "diffusion"}) {
+        SCOPED_TRACE(dither);
+        const auto out = dir.path() / "vue.png";
+        const auto drawn = run({"render", at("POINT.spt").string(), "--over", at("FOND.PNG").string(), "--mask",
+                                at("POINT.msk").string(), "--at", "127,15", "--dither", dither, "--transparent-colour",
+                                "#FF00FF", "-o", out.string()});
+        ASSERT_EQ(drawn.status, 0) << drawn.errors;
+        ASSERT_EQ(run({"convert", "--palette", at("PAL.BMP").string(), "--transparent-colour", "#FF00FF", "--dither", dither,
+                       at("FOND.PNG").string()}).status, 0);
+        const Bytes sprite = layout::readBytes(at("FOND.spt"));
+        const auto png = fixtures::readPng(out);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 128; ++x)
+                ASSERT_EQ(png.at(x, y), x == 127 && y == 15 ? 15 : layout::arrayPixel(sprite, x, y)) << x << "," << y;
+    }
 }
 
 }  // namespace

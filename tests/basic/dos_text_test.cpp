@@ -1,0 +1,40 @@
+// DOS text files: CP850 and CR LF, and what CP850 lacks refused, never replaced.
+#include "basic/dos_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A DOS text file holds CP850 and CR LF: a character that CP850 lacks or that
+// a text file would take for a control code is refused, never replaced.
+TEST(Info, DosTextFilesTakeCp850AndRefuseWhatItLacks)
+{
+    const struct { const char* lines; const char* bytes; } written[] = {
+        {"", ""},
+        {"a\nb\n", "a\r\nb\r\n"},
+        {"a", "a\r\n"},
+        {"\xC3\xA9t\xC3\xA9 \xC3\x87\xC3\xA0 \xC3\xB1 \xC2\xA3\n", "\x82t\x82 \x80\x85 \xA4 \x9C\r\n"},
+    };
+    for (const auto& w : written) {
+        std::string fault;
+        const auto bytes = basic::dosTextFile(w.lines, fault);
+        ASSERT_TRUE(bytes) << w.lines << ": " << fault;
+        EXPECT_EQ(*bytes, w.bytes);
+    }
+    const struct { const char* lines; const char* fault; } refused[] = {
+        {"bon\nprix \xE2\x82\xAC\n", "ligne 2 : « \\u{20AC} » ne s'écrit pas dans la page de code 850 de DOS"},
+        {"a\x01\n", "ligne 1 : « \\x01 » ne s'écrit pas dans la page de code 850 de DOS"},
+        {"a\rb\n", "ligne 1 : « \\r » ne s'écrit pas dans la page de code 850 de DOS"},
+        {"\n\n\xE9t\xE9\n", "ligne 3 : « \\xE9 » ne s'écrit pas dans la page de code 850 de DOS"},
+        {"\xE2\x98\xBA\n", "ligne 1 : « \\u{263A} » ne s'écrit pas dans la page de code 850 de DOS"},
+    };
+    for (const auto& r : refused) {
+        std::string fault;
+        EXPECT_FALSE(basic::dosTextFile(r.lines, fault)) << r.lines;
+        EXPECT_EQ(fault, r.fault);
+    }
+}
+
+}  // namespace
