@@ -31,9 +31,9 @@ foreach(folder ${folders})
   foreach(other ${folders})
     set(header ${sprite12_header_${other}})
     if(other IN_LIST reached)
-      string(APPEND probe "static_assert(__has_include(\"${header}\"), \"src/${folder}/ uses src/${other}/\");\n")
+      string(APPEND probe "#if !__has_include(\"${header}\")\n#error \"src/${folder}/ uses src/${other}/ and cannot see ${header}\"\n#endif\n")
     else()
-      string(APPEND probe "static_assert(!__has_include(\"${header}\"), \"src/${folder}/ does not use src/${other}/\");\n")
+      string(APPEND probe "#if __has_include(\"${header}\")\n#error \"src/${folder}/ does not use src/${other}/ and sees ${header}\"\n#endif\n")
     endif()
   endforeach()
   set(source ${CMAKE_CURRENT_BINARY_DIR}/layers/${folder}.cpp)
@@ -43,6 +43,7 @@ foreach(folder ${folders})
 endforeach()
 
 # A file of the lowest folder but one that includes a header of the highest:
-# the build must refuse it.
+# the build must refuse it. The build's generator must be make, for the
+# test's "layers_upward/fast".
 add_library(layers_upward OBJECT EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tests/layers/upward_include.cpp)
 target_link_libraries(layers_upward PRIVATE sprite12_formats)

@@ -38,13 +38,16 @@ while read -r folder uses; do
   done < <(cd "$source" && grep -rn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "src/$folder")
 done <<<"$declared"
 
-# A header of a higher folder does not compile; the folder's own do.
-if cmake --build "$build" --target layers_upward >upward.log 2>&1; then
+# A header of a higher folder does not compile, while the folder's own does.
+# The target alone is built ("/fast": neither the build system nor the
+# libraries it links are looked at again, which the other tests are using).
+log=$(mktemp)
+if make -C "$build" layers_upward/fast >"$log" 2>&1; then
   fail "formats/ a pu inclure commands/info.h"
-elif ! grep -q 'commands/info.h: No such file or directory' upward.log; then
-  fail "layers_upward a échoué pour une autre raison : $(grep -m1 error upward.log)"
+elif ! grep -q 'commands/info.h: No such file or directory' "$log"; then
+  fail "layers_upward a échoué pour une autre raison : $(grep -m1 error "$log")"
 fi
-rm -f upward.log
+rm -f "$log"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "les dossiers de src/ n'utilisent que ceux d'en dessous"
