@@ -477,13 +477,6 @@ TEST(Convert, DosNamesWritesCapitalEightThreeNamesAndRefusesAStemThatIsNone)
     EXPECT_EQ(layout::readBytes(dir.path() / "dos/VAISSEAU.MSK"), layout::readBytes(dir.path() / "vaisseau.msk"));
 }
 
-// Frame k of the arrays back to back in `file`, of `width` x `height` each.
-Bytes frameOf(const Bytes& file, int width, int height, int k)
-{
-    const long bytes = layout::arrayBytes(width, height);
-    return Bytes(file.begin() + k * bytes, file.begin() + (k + 1) * bytes);
-}
-
 // `stem`.spt and `stem`.msk in `folder`: `count` whole arrays of the canvas's
 // size, frames `first`... as `drawn` draws them with the layers given.
 void expectSheet(const std::filesystem::path& folder, const std::string& stem, int count, int first = 0,
@@ -494,7 +487,7 @@ void expectSheet(const std::filesystem::path& folder, const std::string& stem, i
     ASSERT_EQ(static_cast<long>(sprite.size()), count * layout::arrayBytes(kWidth, kHeight));
     ASSERT_EQ(mask.size(), sprite.size());
     for (int k = 0; k < count; ++k) {
-        const Bytes s = frameOf(sprite, kWidth, kHeight, k), m = frameOf(mask, kWidth, kHeight, k);
+        const Bytes s = layout::arrayAt(sprite, kWidth, kHeight, k), m = layout::arrayAt(mask, kWidth, kHeight, k);
         ASSERT_EQ(layout::word(s, 0), kWidth);
         ASSERT_EQ(layout::word(s, 1), kHeight);
         for (int y = 0; y < kHeight; ++y)
@@ -533,7 +526,7 @@ TEST_F(Animation, TrimKeepsTheRectangleInfoNames)
     const Bytes sprite = layout::readBytes(dir.path() / "OPTIM.spt");
     ASSERT_EQ(static_cast<long>(sprite.size()), kFrames * layout::arrayBytes(6, 6));
     for (int k = 0; k < kFrames; ++k) {
-        const Bytes s = frameOf(sprite, 6, 6, k);
+        const Bytes s = layout::arrayAt(sprite, 6, 6, k);
         for (int y = 0; y < 6; ++y)
             for (int x = 0; x < 6; ++x)
                 ASSERT_EQ(layout::arrayPixel(s, x, y), std::max(drawn(x + 1, y + 2, k), 0)) << k << ": " << x << "," << y;
@@ -994,13 +987,6 @@ std::map<int, rt::Rgb6> paletteLines(const std::string& basic)
     return registers;
 }
 
-// Frame `k` of a file of image arrays of `width` x `height`, back to back.
-Bytes frame(const Bytes& file, int width, int height, int k)
-{
-    const auto bytes = static_cast<std::size_t>(layout::arrayBytes(width, height));
-    return Bytes(file.begin() + static_cast<long>(k * bytes), file.begin() + static_cast<long>((k + 1) * bytes));
-}
-
 class Pictures : public fixtures::CommandTest {};
 
 // Whatever the writer chose (a table of its own order, true colour, RLE8),
@@ -1174,7 +1160,7 @@ TEST_F(Pictures, ASheetGivesOneCompleteArrayAFrameInReadingOrder)
     ASSERT_EQ(mask.size(), sprite.size());
     for (int k = 0; k < 8; ++k) {
         SCOPED_TRACE("frame " + std::to_string(k));
-        const Bytes s = frame(sprite, 16, 16, k), m = frame(mask, 16, 16, k);
+        const Bytes s = layout::arrayAt(sprite, 16, 16, k), m = layout::arrayAt(mask, 16, 16, k);
         ASSERT_EQ(layout::word(s, 0), 16);
         ASSERT_EQ(layout::word(s, 1), 16);
         for (int y = 0; y < 16; ++y)
@@ -1205,13 +1191,13 @@ TEST_F(Pictures, ASheetGivesOneCompleteArrayAFrameInReadingOrder)
     const auto five = fixtures::readPng(out);
     ASSERT_EQ(five.width, 16);
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) ASSERT_EQ(five.at(x, y), layout::arrayPixel(frame(sprite, 16, 16, 5), x, y));
+        for (int x = 0; x < 16; ++x) ASSERT_EQ(five.at(x, y), layout::arrayPixel(layout::arrayAt(sprite, 16, 16, 5), x, y));
     const auto beyond = run({"render", at("PLANCHE.spt").string(), "--frame", "8", "-o", out.string()});
     EXPECT_EQ(beyond.status, 1);
     EXPECT_NE(beyond.errors.find("pas d'image 8, il en a 8 (de 0 à 7)"), std::string::npos) << beyond.errors;
     auto viewer = keys("1planche{Enter}");
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) ASSERT_EQ(viewer->pixel(x, y), layout::arrayPixel(frame(sprite, 16, 16, 0), x, y));
+        for (int x = 0; x < 16; ++x) ASSERT_EQ(viewer->pixel(x, y), layout::arrayPixel(layout::arrayAt(sprite, 16, 16, 0), x, y));
 
     const auto uneven = run({"convert", "--grid", "16x15", at("PLANCHE.PNG").string()});
     EXPECT_EQ(uneven.status, 1);

@@ -60,6 +60,13 @@ inline std::vector<int> arrayPixels(const std::vector<std::uint8_t>& bytes)
 
 inline long arrayBytes(int width, int height) { return 4 + 4L * height * ((width + 7) / 8); }
 
+// Image array `k` of a file of image arrays of `width` x `height`, back to back.
+inline std::vector<std::uint8_t> arrayAt(const std::vector<std::uint8_t>& file, int width, int height, int k)
+{
+    const long bytes = arrayBytes(width, height);
+    return {file.begin() + k * bytes, file.begin() + (k + 1) * bytes};
+}
+
 // The unused low bits of every plane row are 0.
 inline bool paddingBitsClear(const std::vector<std::uint8_t>& bytes)
 {
