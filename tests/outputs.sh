@@ -101,6 +101,37 @@ expect 0 "deux noms qui ne diffèrent que par la casse" -- convert --out sortie 
 cmp -s sortie/BALLE.spt SPRITES/BALLE.spt && cmp -s sortie/balle.spt SPRITES/COEUR.spt ||
   fail "BALLE.spt et balle.spt : $(ls sortie)"
 
+# Files a command reads without being told: the game's palette, the mask and
+# the picture beside a sprite file, a background. No output goes over one,
+# and nothing is written.
+"$bin" convert --mask SPRITES/MARCHE.ASE >/dev/null 2>&1 || fail "préparation : convert MARCHE.ASE"
+cp SPRITES/PAL.BMP SPRITES/P.spt && cp SPRITES/BALLE.BMP SPRITES/P.bmp
+implicit=("render SPRITES/BALLE.spt -o SPRITES/PAL.BMP"
+          "render --animate SPRITES/MARCHE.spt -o SPRITES/PAL.BMP"
+          "render --animate SPRITES/MARCHE.spt -o SPRITES/MARCHE.msk"
+          "render --animate SPRITES/MARCHE.spt -o ./SPRITES/MARCHE.ASE"
+          "render --animate SPRITES/MARCHE.spt --over SPRITES/VAISSEAU.BMP -o lien/VAISSEAU.BMP"
+          "preview SPRITES/MARCHE.spt --headless --keys {Esc} --screenshot SPRITES/PAL.BMP"
+          "preview SPRITES/MARCHE.spt --headless --keys {Esc} --text-dump SPRITES/MARCHE.ASE"
+          "preview SPRITES/BALLE.spt --over SPRITES/VAISSEAU.BMP --headless --keys {Esc} --screenshot lien/VAISSEAU.BMP"
+          "--headless --keys {Esc} --screenshot SPRITES/PAL.BMP"
+          "--headless --keys {Esc} --text-dump lien/PAL.BMP"
+          "info --basic SPRITES/MARCHE.spt -o SPRITES/MARCHE.ASE"
+          "info --basic SPRITES/MARCHE.msk -o SPRITES/PAL.BMP"
+          "convert --palette SPRITES/P.spt SPRITES/P.bmp")
+for words in "${implicit[@]}"; do
+  read -ra args <<< "$words"
+  before=$(md5sum SPRITES/*)
+  expect 1 "$words" -- "${args[@]}"
+  grep -qE "est un des fichiers (lus|que ces lignes lisent)|serait la palette" err.txt || fail "$words : $(cat err.txt)"
+  [ "$(md5sum SPRITES/*)" = "$before" ] || fail "$words : un fichier lu a changé"
+done
+# The palette is what palette writes: -o SPRITES/PAL.BMP replaces it, as its help shows.
+cp SPRITES/PAL.BMP pal.avant
+expect 0 "palette -o SPRITES/PAL.BMP" -- palette -o SPRITES/PAL.BMP SPRITES/PIECE.PNG
+cmp -s SPRITES/PAL.BMP pal.avant && fail "palette -o SPRITES/PAL.BMP n'a pas écrit la palette"
+cp pal.avant SPRITES/PAL.BMP
+
 # 4. A folder deeper than PATH_MAX, reached step by step: the commands work there as anywhere.
 (
   part=$(printf 'p%.0s' $(seq 200))

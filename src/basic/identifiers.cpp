@@ -25,7 +25,12 @@ std::string BasicNames::stem(std::string_view text, const std::vector<std::strin
     const std::string whole = uncut(text);
     std::size_t longest = 0;
     for (const std::string& suffix : suffixes) longest = std::max(longest, suffix.size());
-    for (long n = 1;; ++n) {
+    // Every candidate is cut from these letters: two texts that share them
+    // share their candidates, and their count of numbers tried.
+    std::string key = whole.substr(0, kLongestBasicName - longest);
+    for (const std::string& suffix : suffixes) key += '\0' + suffix;
+    long& next = next_.try_emplace(key, 1).first->second;
+    for (long n = next;; ++n) {
         const std::string number = n == 1 ? "" : std::to_string(n);
         const std::string candidate = whole.substr(0, kLongestBasicName - longest - number.size()) + number;
         const bool free = std::none_of(suffixes.begin(), suffixes.end(), [&](const std::string& suffix) {
@@ -33,6 +38,7 @@ std::string BasicNames::stem(std::string_view text, const std::vector<std::strin
         });
         if (!free) continue;
         for (const std::string& suffix : suffixes) given_.insert(inCapitals(candidate + suffix));
+        next = n + 1;
         return candidate;
     }
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -48,6 +49,11 @@ public:
 
 private:
     std::set<std::string> given_;  // in capitals
+    // For the letters of a stem and a set of suffixes, the first number not
+    // yet tried: the names given only grow, so a number once taken or found
+    // taken stays so, and a thousand tags of one name cost a thousand tries,
+    // not half a million.
+    std::map<std::string, long> next_;
 };
 
 // The array of the sprite file (or, with `mask`, of the mask file) of a pair

@@ -41,6 +41,14 @@ std::optional<std::string> colourTable(const std::filesystem::path& file, std::v
 
 }  // namespace
 
+std::filesystem::path ReferencePalette::source() const { return chosen_.value_or(gamesPalette()); }
+
+std::filesystem::path ReferencePalette::gamesPalette() const
+{
+    // Found as the program finds it, without regard to case.
+    return rt::DosPaths(base_).toHost(".\\SPRITES\\PAL.BMP");
+}
+
 Registers& ReferencePalette::mapping()
 {
     if (!mapping_) mapping_.emplace(registers_);
@@ -53,8 +61,7 @@ std::optional<std::string> ReferencePalette::load()
     loaded_ = true;
     std::optional<std::filesystem::path> file = chosen_;
     std::string shown = chosen_ ? chosen_->string() : "";
-    // Found as the program finds it, without regard to case.
-    const std::filesystem::path reference = rt::DosPaths(base_).toHost(".\\SPRITES\\PAL.BMP");
+    const std::filesystem::path reference = gamesPalette();
     // An empty file is none, as for the program; anything else there is read,
     // and refused if it is no regular file.
     std::error_code ignored;

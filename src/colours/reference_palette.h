@@ -31,11 +31,17 @@ public:
     const std::string& described() const { return described_; }
     // The file they come from, once loaded; empty for the standard colours.
     const std::string& file() const { return file_; }
+    // The file a load reads: the one chosen, else SPRITES/PAL.BMP below the
+    // base as the program finds it, there or not.
+    std::filesystem::path source() const;
     // The registers with what they found of colours so far, for every
     // picture mapped onto them.
     Registers& mapping();
 
 private:
+    // SPRITES/PAL.BMP below the base.
+    std::filesystem::path gamesPalette() const;
+
     std::optional<std::filesystem::path> chosen_;
     std::filesystem::path base_;
     bool loaded_ = false;

@@ -62,6 +62,8 @@ public:
                std::ostream& errors, Progress& line)
         : options_(options), reference_(reference), errors_(errors), line_(line), headless_(base)
     {
+        std::string unresolved;  // then nothing is read there
+        palette_ = keys_.read(reference.source(), unresolved);
     }
 
     // Why `file` was not converted, or nothing.
@@ -82,6 +84,7 @@ public:
             const auto key = keys_.written(target, reason);
             if (!key) return writeFailure(target, reason);
             if (key == fileKey) return "le fichier écrit serait l'image elle-même";
+            if (key == palette_) return "le fichier écrit serait la palette " + reference_.source().string();
             const auto earlier = written_.find(*key);
             if (earlier != written_.end())
                 return target.string() + " vient déjà d'être écrit pour " + earlier->second.string();
@@ -119,7 +122,9 @@ public:
     // Every file written in place; one line for each picture whose files could not be. False when any failed.
     bool commit()
     {
-        const auto failures = files_.commit();
+        const auto failures = files_.commit([&](const std::filesystem::path& folder) {
+            warn("le dossier " + folder.string() + " est pris par une autre écriture : attente de sa fin");
+        });
         std::string ignored;  // each target was resolved before it was written
         for (const auto& failure : failures)
             errors_ << "sprite12 convert : " << written_.at(*keys_.written(failure.target, ignored)).string() << " : "
@@ -181,6 +186,7 @@ private:
     offscreen::Headless headless_;
     rt::WholeFiles files_;
     rt::FileKeys keys_;
+    std::optional<rt::FileKey> palette_;  // the file of the reference palette
     std::map<rt::FileKey, std::filesystem::path> written_;  // each file written, and its picture
 };
 

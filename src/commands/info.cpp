@@ -245,7 +245,8 @@ std::optional<std::string> unfitName(const InfoOptions& options, const std::file
 
 // The files that the lines of info read or load, which its output must not
 // replace: each file given; the other file of its pair, or the sprite and
-// mask beside a picture; the palette.
+// mask beside a picture; the picture with frames beside them whose durations
+// they give; the palette.
 std::vector<std::filesystem::path> filesUsed(const InfoOptions& options, const std::filesystem::path& base)
 {
     std::vector<std::filesystem::path> used;
@@ -255,8 +256,9 @@ std::vector<std::filesystem::path> filesUsed(const InfoOptions& options, const s
         else
             for (const char* extension : {".spt", ".SPT", ".msk", ".MSK"})
                 used.push_back(std::filesystem::path(file).replace_extension(extension));
+        if (const auto picture = sheets::framesBeside(file)) used.push_back(*picture);
     }
-    used.push_back(options.colours.palette.value_or(rt::DosPaths(base).toHost(".\\SPRITES\\PAL.BMP")));
+    used.push_back(colours::ReferencePalette(options.colours.palette, base).source());
     return used;
 }
 
@@ -268,10 +270,8 @@ std::optional<std::string> unfitOutput(const InfoOptions& options, const std::fi
     std::string reason;
     const auto written = keys.written(output, reason);
     if (!written) return "écriture de " + output.string() + " impossible : " + reason;
-    // A file that cannot be resolved is not read: its reading refuses it.
-    for (const auto& used : filesUsed(options, base))
-        if (keys.read(used, reason) == written)
-            return output.string() + " est un des fichiers que ces lignes lisent ou chargent : elles iraient dessus";
+    if (keys.readsAny(filesUsed(options, base), *written))
+        return output.string() + " est un des fichiers que ces lignes lisent ou chargent : elles iraient dessus";
     return std::nullopt;
 }
 

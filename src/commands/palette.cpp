@@ -6,8 +6,8 @@
 
 #include "colours/hex.h"
 #include "colours/lab.h"
-#include "colours/reference_palette.h"
 #include "colours/palette_builder.h"
+#include "colours/reference_palette.h"
 #include "colours/registers.h"
 #include "commands/one_file_command.h"
 #include "formats/bmp/writer.h"
@@ -119,10 +119,11 @@ int palette(const PaletteOptions& options, const std::filesystem::path& base, st
         std::string reason;
         const auto output = keys.written(options.output, reason);
         if (!output) throw Stop{"écriture de " + options.output.string() + " impossible : " + reason};
-        // A file that cannot be resolved is not read: its reading refuses it.
-        for (const auto& file : options.pictures)
-            if (keys.read(file, reason) == output)
-                throw Stop{options.output.string() + " est une des images lues : la palette irait dessus"};
+        // The reference palette is not among them: writing it anew is what
+        // palette is for (-o SPRITES/PAL.BMP); it lends only the registers
+        // that are not chosen.
+        if (keys.readsAny(options.pictures, *output))
+            throw Stop{options.output.string() + " est une des images lues : la palette irait dessus"};
         std::vector<Opaque> pictures;
         bool failed = false;
         for (const auto& file : options.pictures) {

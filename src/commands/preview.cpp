@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "colours/reference_palette.h"
 #include "machine/keyboard.h"
 #include "system/cp850.h"
 
@@ -96,6 +97,14 @@ private:
 };
 
 }  // namespace
+
+std::vector<std::filesystem::path> filesRead(const PreviewOptions& options, const std::filesystem::path& base)
+{
+    std::vector<std::filesystem::path> files = offscreen::filesPlayed(options.input);
+    if (options.over) files.push_back(*options.over);
+    files.push_back(colours::ReferencePalette(options.palette, base).source());
+    return files;
+}
 
 std::optional<std::string> loadPreview(const PreviewOptions& options, const std::filesystem::path& base, Preview& out)
 {

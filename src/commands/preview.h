@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "machine/machine.h"
 #include "offscreen/played_frames.h"
@@ -24,6 +25,10 @@ struct Preview {
     offscreen::PlayedFrames frames;
     std::optional<colours::Picture16> background;
 };
+
+// The files that loading `options` from `base` reads: what it plays, its
+// background, its palette.
+std::vector<std::filesystem::path> filesRead(const PreviewOptions& options, const std::filesystem::path& base);
 
 // The frames and the background `options` name, read from `base`; why not,
 // or nothing. A file that cannot be opened throws rt::ServiceFailure.

@@ -133,18 +133,16 @@ int render(const RenderOptions& options, const std::filesystem::path& base, std:
         std::string reason;
         const auto output = keys.written(options.output, reason);
         if (!output) throw Stop{"écriture de " + options.output.string() + " impossible : " + reason};
-        // A file that cannot be resolved is not read: its reading refuses it.
-        std::vector<std::optional<std::filesystem::path>> reads{options.input, options.colours.palette, options.over, options.mask};
-        // --animate reads the mask beside a sprite file and the picture its durations come from too.
-        if (options.animate) {
-            reads.emplace_back(sheets::companion(options.input));
-            reads.push_back(sheets::framesBeside(options.input));
-        }
-        for (const auto& read : reads)
-            if (read && keys.read(*read, reason) == output)
-                throw Stop{options.output.string() + " est un des fichiers lus : l'image irait dessus"};
-        offscreen::Headless h(base);
         colours::ReferencePalette palette(options.colours.palette, base);
+        // --animate plays the sprite file with the mask and the picture beside it.
+        std::vector<std::filesystem::path> reads =
+            options.animate ? offscreen::filesPlayed(options.input) : std::vector{options.input};
+        reads.push_back(palette.source());
+        for (const auto& read : {options.over, options.mask})
+            if (read) reads.push_back(*read);
+        if (keys.readsAny(reads, *output))
+            throw Stop{options.output.string() + " est un des fichiers lus : l'image irait dessus"};
+        offscreen::Headless h(base);
         if (options.animate) {
             rt::writeWholeFile(options.output, animation(h, options, palette));
             return 0;

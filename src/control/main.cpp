@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "commands/command_line.h"
 #include "commands/help_texts.h"
@@ -20,8 +22,10 @@
 #include "control/window_loader.h"
 #include "hosts/headless_host.h"
 #include "hosts/key_script.h"
+#include "system/dos_path.h"
 #include "system/errors.h"
 #include "system/failure.h"
+#include "system/file_keys.h"
 #include "system/temporaries.h"
 
 namespace {
@@ -58,6 +62,25 @@ std::optional<std::string> readScript(const std::string& file, std::string& scri
     // The line end an editor leaves at the end of the file is no key.
     if (script.ends_with("\r\n")) script.resize(script.size() - 2);
     else if (script.ends_with('\n')) script.pop_back();
+    return std::nullopt;
+}
+
+// What the program reads as it starts: the reference palette of its working directory.
+std::vector<std::filesystem::path> startupFiles() { return {rt::DosPaths(kHere).toHost(".\\SPRITES\\PAL.BMP")}; }
+
+// Why a dump the options ask for would replace one of `reads`, or nothing.
+std::optional<std::string> dumpOverARead(const std::vector<std::filesystem::path>& reads,
+                                         const std::optional<std::string>& screenshot,
+                                         const std::optional<std::string>& textDump)
+{
+    rt::FileKeys keys;
+    for (const auto& [option, dump, what] : {std::tuple{"--screenshot", &screenshot, "la capture"},
+                                              std::tuple{"--text-dump", &textDump, "le texte de l'écran"}}) {
+        std::string unresolved;  // its writing says why, at the end
+        if (!*dump) continue;
+        if (const auto written = keys.written(**dump, unresolved); written && keys.readsAny(reads, *written))
+            return std::string(option) + " " + **dump + " est un des fichiers lus : " + what + " irait dessus";
+    }
     return std::nullopt;
 }
 
@@ -110,6 +133,14 @@ int run(int argc, char** argv)
     if ((keys || keysFile) && !headless) return badCommandLine("--keys et --keys-file vont avec --headless");
     if (keys && keysFile) return badCommandLine("--keys et --keys-file s'excluent");
     if (headless && scale) return badCommandLine("--scale ne va pas avec --headless");
+
+    // The dumps are written at the end: never over a file the run reads, as
+    // no command writes over one.
+    if (const auto refusal = dumpOverARead(preview ? commands::filesRead(previewOptions, kHere) : startupFiles(),
+                                           screenshot, textDump)) {
+        std::cerr << (preview ? "sprite12 preview : " : "sprite12 : ") << *refusal << '\n';
+        return kServiceFailed;
+    }
 
     // What preview plays is read before any window opens: a file it cannot
     // take is said in one line, as by any command.

@@ -101,6 +101,15 @@ std::optional<std::string> loadPlayedFrames(Headless& h, const std::filesystem::
     return std::nullopt;
 }
 
+std::vector<std::filesystem::path> filesPlayed(const std::filesystem::path& file)
+{
+    std::vector<std::filesystem::path> files{file};
+    if (formats::isPictureName(file).value_or(false)) return files;
+    if (!sheets::isMaskFile(file)) files.push_back(sheets::companion(file));
+    if (const auto picture = sheets::framesBeside(file)) files.push_back(*picture);
+    return files;
+}
+
 std::optional<std::string> loadBackground(const std::filesystem::path& file, colours::ReferencePalette& palette,
                                           const colours::ColourOptions& colours, colours::Picture16& out)
 {

@@ -33,6 +33,11 @@ struct PlayedFrames {
 std::optional<std::string> loadPlayedFrames(Headless& h, const std::filesystem::path& file, colours::ReferencePalette& palette,
                                             const colours::ColourOptions& colours, std::optional<int> delayMs, PlayedFrames& out);
 
+// The files that playing `file` may read: the file; for a sprite or mask
+// file (or a file whose name does not say it is a picture), the mask beside
+// a sprite file and the picture with frames beside it.
+std::vector<std::filesystem::path> filesPlayed(const std::filesystem::path& file);
+
 // The background `file` (a picture of 640x480 at most, refused from its
 // header when larger, its colours taken as convert takes them, against
 // `palette`); why not, naming the file, or nothing.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <set>
 #include <tuple>
+#include <vector>
 
 #include "colours/hex.h"
 #include "formats/bmp/reader.h"
@@ -13,6 +14,11 @@
 
 namespace reports {
 namespace {
+
+// The most tags a frame's line names: past them it counts them, so that the
+// report of a file whose tags all cover all its frames stays in proportion
+// to its frames and tags.
+constexpr std::size_t kTagsNamedAFrame = 3;
 
 // What an uncompressed file holds after its pixel rows.
 long bytesAfterRows(const formats::Bmp& bmp)
@@ -113,10 +119,22 @@ std::optional<std::string> describeFrames(const std::filesystem::path& file, con
         report.line("calques", names);
     }
     report.line("images", std::to_string(frames.count));
+    // The tags that cover each frame, swept once from the first frame to the
+    // last: a frame names a few of them, and counts them when they are more.
+    std::vector<std::vector<int>> starting(static_cast<std::size_t>(frames.count) + 1), ending = starting;
+    for (int t = 0; t < static_cast<int>(frames.tags.size()); ++t) {
+        starting[static_cast<std::size_t>(frames.tags[static_cast<std::size_t>(t)].first)].push_back(t);
+        ending[static_cast<std::size_t>(frames.tags[static_cast<std::size_t>(t)].last) + 1].push_back(t);
+    }
+    std::set<int> covering;
     for (int k = 0; k < frames.count; ++k) {
+        for (const int t : ending[static_cast<std::size_t>(k)]) covering.erase(t);
+        for (const int t : starting[static_cast<std::size_t>(k)]) covering.insert(t);
         std::string line = std::to_string(frames.durationsMs[static_cast<std::size_t>(k)]) + " ms";
-        for (const auto& tag : frames.tags)
-            if (k >= tag.first && k <= tag.last) line += ", " + tag.name;
+        if (covering.size() > kTagsNamedAFrame)
+            line += ", " + std::to_string(covering.size()) + " étiquettes (voir plus bas)";
+        else
+            for (const int t : covering) line += ", " + frames.tags[static_cast<std::size_t>(t)].name;
         report.line("image " + std::to_string(k), line);
     }
     for (const auto& tag : frames.tags)

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "system/errors.h"
@@ -31,6 +32,12 @@ std::optional<FileKey> FileKeys::read(const std::filesystem::path& path, std::st
     if (errno == ENOENT) return missing(path, reason);
     reason = rt::systemReason(errno);
     return std::nullopt;
+}
+
+bool FileKeys::readsAny(const std::vector<std::filesystem::path>& files, const FileKey& written)
+{
+    std::string unresolved;
+    return std::any_of(files.begin(), files.end(), [&](const auto& file) { return read(file, unresolved) == written; });
 }
 
 std::optional<FileKey> FileKeys::written(const std::filesystem::path& path, std::string& reason)

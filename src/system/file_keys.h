@@ -11,6 +11,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace rt {
 
@@ -41,6 +42,10 @@ public:
     // in French, when the path cannot be resolved. The same for a path asked
     // again, whatever was written in between.
     std::optional<FileKey> written(const std::filesystem::path& path, std::string& reason);
+
+    // Whether reading one of `files` reads `written`. A file that cannot be
+    // resolved is none: it cannot be read either, and its reading refuses it.
+    bool readsAny(const std::vector<std::filesystem::path>& files, const FileKey& written);
 
 private:
     std::optional<FileKey> missing(const std::filesystem::path& path, std::string& reason);

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "system/errors.h"
+#include "system/folder_lock.h"
 #include "system/leftovers.h"
 #include "system/temporaries.h"
 
@@ -359,7 +360,7 @@ std::optional<WholeFiles::Failure> WholeFiles::add(const std::vector<File>& file
     return std::nullopt;
 }
 
-std::vector<WholeFiles::Failure> WholeFiles::commit()
+std::vector<WholeFiles::Failure> WholeFiles::commit(const std::function<void(const std::filesystem::path& folder)>& waiting)
 {
     std::vector<Failure> failures;
     if (const int error = syncToDisk(units_); error != 0) {
@@ -371,6 +372,10 @@ std::vector<WholeFiles::Failure> WholeFiles::commit()
         }
     } else {
         for (auto& unit : units_) {
+            // Taken before the signals are held, so that a run waiting for
+            // the lock can still be stopped.
+            std::optional<FolderLock> lock;
+            if (unit.size() > 1) lock.emplace(folderOf(unit.front().target), waiting);
             TemporariesHeld held;
             if (auto failure = replace(unit)) failures.push_back(std::move(*failure));
         }

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -72,7 +73,9 @@ public:
     std::optional<Failure> add(const std::vector<File>& unit);
 
     // Every unit added since the last commit in place; the ones that could not be.
-    std::vector<Failure> commit();
+    // A unit of several files goes in place under its folder's lock (see
+    // system/folder_lock.h); `waiting` hears of a folder another run holds.
+    std::vector<Failure> commit(const std::function<void(const std::filesystem::path& folder)>& waiting = {});
 
 private:
     using Unit = std::vector<TemporaryFile>;

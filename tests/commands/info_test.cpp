@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "aseprite_writer.h"
 #include "fixtures.h"
 #include "handmade_bitmap.h"
 #include "harness.h"
@@ -475,6 +476,55 @@ TEST_F(AsepriteWalk, InfoListsTheFramesTagsAndLayers)
                              "  étiquette          : marche : images 0 à 1, en avant\n",
                              "  étiquette          : saut : images 2 à 3, aller-retour\n",
                              "  rognage            : 6x6 en (1, 2) avec --trim\n"})
+        EXPECT_NE(info.out.find(line), std::string::npos) << line << info.out;
+}
+
+// A file whose tags all cover all its frames: each frame line names a few
+// tags or counts them, the tags are listed once, and --basic gives each its
+// constants, so that both stay in proportion to the frames and the tags.
+TEST(Info, ManyTagsOverManyFramesStayInProportion)
+{
+    harness::TempDir dir;
+    asefile::Sprite sprite;
+    sprite.width = 1, sprite.height = 1;
+    sprite.layers = {{.name = "calque"}};
+    constexpr int kFrames = 300, kTags = 400;
+    sprite.frames.resize(kFrames);
+    sprite.frames[0].cels = {{.layer = 0, .image = asefile::rgba(1, 1, [](int, int) { return asefile::Colour{0, 0, 170, 255}; })}};
+    for (int k = 1; k < kFrames; ++k) sprite.frames[static_cast<std::size_t>(k)].cels = {{.layer = 0, .kind = asefile::CelKind::linked}};
+    for (int t = 0; t < kTags; ++t) sprite.tags.push_back({.name = "pas", .from = 0, .to = kFrames - 1});
+    sprite.tags.front().name = "seul";
+    sprite.tags.front().to = 0;
+    asefile::save(dir.path() / "PAS.aseprite", asefile::write(sprite));
+    const auto info = command(dir.path(), {"info", (dir.path() / "PAS.aseprite").string()});
+    ASSERT_EQ(info.status, 0) << info.errors;
+    EXPECT_NE(info.out.find("  image 0            : 100 ms, 400 étiquettes (voir plus bas)\n"), std::string::npos);
+    EXPECT_NE(info.out.find("  image 1            : 100 ms, 399 étiquettes (voir plus bas)\n"), std::string::npos);
+    EXPECT_NE(info.out.find("  étiquette          : seul : image 0, en avant\n"), std::string::npos);
+    EXPECT_LT(info.out.size(), 64u * (kFrames + kTags)) << "a line a frame and a line a tag";
+
+    ASSERT_EQ(command(dir.path(), {"convert", (dir.path() / "PAS.aseprite").string()}).status, 0);
+    const auto basic = command(dir.path(), {"info", "--basic", (dir.path() / "PAS.spt").string()});
+    ASSERT_EQ(basic.status, 0) << basic.errors;
+    EXPECT_NE(basic.out.find("CONST PasFirst = 0, PasLast = 299"), std::string::npos);
+    EXPECT_NE(basic.out.find("CONST Pas399First = 0, Pas399Last = 299"), std::string::npos);
+}
+
+// A frame covered by a few tags names them, in their order.
+TEST_F(AsepriteWalk, AFrameNamesTheFewTagsThatCoverIt)
+{
+    asefile::Sprite sprite;
+    sprite.width = 1, sprite.height = 1;
+    sprite.layers = {{.name = "calque"}};
+    sprite.frames.resize(3);
+    for (auto& frame : sprite.frames) frame.cels = {{.layer = 0, .image = asefile::rgba(1, 1, [](int, int) { return asefile::Colour{0, 0, 170, 255}; })}};
+    sprite.tags = {{.name = "a", .from = 0, .to = 2}, {.name = "b", .from = 1, .to = 2}, {.name = "c", .from = 2, .to = 2},
+                   {.name = "d", .from = 2, .to = 2}};
+    asefile::save(dir.path() / "TROIS.aseprite", asefile::write(sprite));
+    const auto info = command(dir.path(), {"info", at("TROIS.aseprite")});
+    ASSERT_EQ(info.status, 0) << info.errors;
+    for (const char* line : {"  image 0            : 100 ms, a\n", "  image 1            : 100 ms, a, b\n",
+                             "  image 2            : 100 ms, 4 étiquettes (voir plus bas)\n"})
         EXPECT_NE(info.out.find(line), std::string::npos) << line << info.out;
 }
 

@@ -126,3 +126,19 @@ test('a huge PNG among small files: a command decodes the PNGs it names, of a si
   }, '/sprite12/SPRITES/PIECE.PNG');
   assert.equal(kept, 0);
 }));
+
+// A command the module cannot end itself (a stack that overflows throws out
+// of the module) ends in the page as a failing service does natively: one
+// line and its exit status, the page still alive.
+test('a command that throws out of the module says so with its exit status', () => withFiles({}, async (page) => {
+  await page.page.evaluate(() => {
+    window.Module._sprite12_command = () => { throw new RangeError('Maximum call stack size exceeded'); };
+  });
+  await page.page.$eval('#sortie', (e) => { e.textContent = ''; });
+  await page.page.select('#choisis', 'SPRITES/BALLE.BMP');
+  await page.page.click('#basic');
+  await page.page.waitForFunction(() => document.getElementById('sortie').textContent !== '', { polling: 20 });
+  assert.equal(await page.page.$eval('#sortie', (e) => e.textContent),
+               "sprite12 : la commande s'est arrêtée dans la page (RangeError: Maximum call stack size exceeded) : " +
+               'rechargez la page\n(code de sortie 1)\n');
+}));

@@ -90,6 +90,13 @@ function command(args) {
   report = (out, errors) => { printed = { out, errors }; };
   try {
     return { status: Module._sprite12_command(pointer, args.length), ...printed };
+  } catch (error) {
+    // What the module could not end itself (a stack that overflows, say)
+    // ends the command as a failing service ends it, in one line; the
+    // module may have been left midway, so the next command waits for a
+    // new page.
+    return { status: 1, out: printed.out,
+             errors: `${printed.errors}sprite12 : la commande s'est arrêtée dans la page (${error}) : rechargez la page\n` };
   } finally {
     report = programs;
     Module._free(pointer);
