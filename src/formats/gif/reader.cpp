@@ -126,10 +126,11 @@ public:
 
         // Only what the previous disposal puts back is kept.
         const std::vector<Code> before = control.DisposalMode == DISPOSE_PREVIOUS ? canvas_ : std::vector<Code>{};
-        // Only what lies on the screen is decoded: an image may be far larger
-        // than it, and its cost should be its bytes. The lines before the last
-        // that reaches the screen must be decoded all the same, LZW having no
-        // other way through them; what comes after is skipped undecoded.
+        // An image may be far larger than the screen, and should cost its
+        // bytes, not its area: it is decoded up to its last line that reaches
+        // the screen, of that line only the part on the screen, LZW having no
+        // way to a line but through those before it; the rest of its data is
+        // read through undecoded.
         const long shownRows = std::clamp<long>(height_ - desc.Top, 0, desc.Height);
         const long shownColumns = std::clamp<long>(width_ - desc.Left, 0, desc.Width);
         const std::span<const Pass> passes = desc.Interlace ? std::span<const Pass>(kInterlaced) : kInOrder;
