@@ -22,11 +22,22 @@ void* take(std::size_t size)
 
 }  // namespace
 
-// Containers come to these; libstdc++ sends the array and nothrow forms to
-// them too, and its aligned forms keep to aligned_alloc and free.
+// The forms that may free each other's blocks (libstdc++'s temporary buffers
+// take theirs by the nothrow form and give them back by the plain one), so
+// that a sanitizer's own forms never meet ours; arrays and aligned blocks
+// keep to the library's, whichever it is.
 void* operator new(std::size_t size) { return take(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return take(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
 void operator delete(void* block) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
 
 namespace allocations {
 
