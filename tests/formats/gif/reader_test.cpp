@@ -275,7 +275,7 @@ TEST(Gif, ImagesPastTheScreenAreDrawnAsImageMagickCoalescesThem)
 // A screen of 1x1 under images of 32767x40, each one pixel on the screen
 // (pamtogif's images gathered by gifsicle, which grows the screen to hold
 // them: it is cut again in the header). What is not on the screen is neither
-// decoded nor kept: no block of the images' area is taken.
+// decoded nor kept: no block of an eighth of an image's area is taken.
 TEST(Gif, ImagesFarLargerThanTheScreenTakeNoMemoryForTheirArea)
 {
     if (!have("pamtogif") || !have("gifsicle")) GTEST_SKIP() << "netpbm's pamtogif and gifsicle are needed";
