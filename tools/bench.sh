@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures sprite12 in a Release build (build-release/): conversions against
 # cp of the same files, the viewers' drawing, the memory a huge PNG takes to
-# be refused, palette against pngquant on the montage of the same pictures,
+# be refused, the time and memory of GIFs whose images lie off their screen,
+# palette against pngquant on the montage of the same pictures,
 # and convert --dither against convert. Each timing is the median of rounds in
 # which the two sides alternate, so that the machine's load weighs on both
 # alike. Timings live here, never in the tests.
@@ -114,6 +115,21 @@ echo "  par convert --grid 16x16                                     : $(peak co
 echo "  par info                                                     : $(peak info huge16.png)"
 echo "  par render --over                                            : $(peak render SPRITES/I0000.spt --over huge16.png --mask SPRITES/I0000.msk -o o.png)"
 echo "convert --mask --grid 16x16 d'un PNG 16 bits de 1280x1024      : $(peak convert --mask --grid 16x16 sheet16.png)"
+# A GIF of a 1x1 screen under images of 32767x40 in one colour, pamtogif's
+# one image (2 KB) again and again: all but one pixel of each off the screen.
+ppmmake rgb:ff/00/00 32767 40 | pamtogif >wide.gif 2>/dev/null
+tail -c +20 wide.gif | head -c -1 >wide.image
+# offscreen COUNT: that GIF of COUNT images on standard output.
+offscreen() {
+  local i
+  head -c 6 wide.gif; printf '\x01\x00\x01\x00'; head -c 19 wide.gif | tail -c 9
+  for ((i = 0; i < $1; i++)); do echo wide.image; done | xargs cat
+  printf ';'
+}
+offscreen 1000 >offscreen1000.gif
+offscreen 4096 >offscreen4096.gif
+echo "info --nearest d'un GIF 1x1 de 1000 images de 32767x40 (2 Mo)  : $(peak info --nearest offscreen1000.gif)"
+echo "  de 4096 images (8 Mo)                                        : $(peak info --nearest offscreen4096.gif)"
 
 # 100 pictures of 64x64 in true colour, pixel art and waves of many colours;
 # pngquant gets their montage, side by side (ImageMagick), as one picture.

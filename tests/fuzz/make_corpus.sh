@@ -2,8 +2,8 @@
 # Writes the seed corpus of each harness into CORPUS/NAME: the pictures of
 # tools/make_fixtures.sh (the samples, small bitmaps, the samples in every
 # depth, header and PNG type outside tools write, GIFs, the Aseprite reader's
-# test fixtures) and what convert makes of them; the key scripts, paths and
-# argument lists are written here. Each harness's comment says how it reads its input;
+# test fixtures) and what convert makes of them; the GIFs of images past their
+# screen, the key scripts, paths and argument lists are written here. Each harness's comment says how it reads its input;
 # a reader's harness EXT_reader takes the files of extension EXT as they are.
 # Seeds are rewritten on every run; what the fuzzer added stays.
 # $1: the fuzz build folder (tools/fuzz.sh's build-fuzz), whose
@@ -46,6 +46,22 @@ for f in files/*.* files/bsave/*; do
            { printf '\x03\x02\x00\x04'; cat "$f"; } > "$corpus/program/4-$seed" ;;
   esac
 done
+
+# The GIF reader's own: images past the logical screen of the first (BALLE's
+# 23x23), partly and wholly, in each disposal, interlaced or not, the coin's
+# with a local table; and images far larger than their screen, pamtogif's
+# gathered by gifsicle, which grows the screen to hold them: it is cut to 5x4
+# in the header.
+gifs=$corpus/gif_reader
+past=(BALLE.BMP -page +12+9 COEUR.BMP -page +30+2 PIECE.PNG -page +2+30 VAISSEAU.BMP -page +4+18 BALLE.BMP)
+( cd files
+  convert -dispose None "${past[@]}" "$gifs/past-none.gif"
+  convert -dispose Background "${past[@]}" -interlace GIF "$gifs/past-background-interlaced.gif"
+  convert -dispose Previous "${past[@]}" "$gifs/past-previous.gif"
+  bmptopnm BALLE.BMP 2>/dev/null | pnmpad -black -right 1000 -bottom 200 | pamtogif >"$work/wide.gif" 2>/dev/null
+  bmptopnm COEUR.BMP 2>/dev/null | pnmpad -white -left 900 -bottom 150 | pamtogif -interlace >"$work/padded.gif" 2>/dev/null
+  gifsicle "$work/wide.gif" --position 1,0 "$work/padded.gif" -o "$work/large.gif" )
+{ head -c 6 "$work/large.gif"; printf '\x05\x00\x04\x00'; tail -c +11 "$work/large.gif"; } >"$gifs/larger-than-screen.gif"
 
 n=0
 # seed HARNESS TEXT: TEXT with printf's backslash escapes.

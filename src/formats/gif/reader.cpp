@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace formats {
@@ -73,18 +74,27 @@ std::vector<Rgba> tableOf(const ColorMapObject* map)
     return table;
 }
 
-// The rows of an image in the order the file gives them: interlaced images in
-// their four passes.
-std::vector<int> rowOrder(int height, bool interlaced)
+// The lines of an image come in passes, each of the rows start, start + step,
+// ... below its height: one pass in order, or interlaced in four.
+struct Pass {
+    long start, step;
+};
+constexpr Pass kInOrder[] = {{0, 1}};
+constexpr Pass kInterlaced[] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
+
+// How many of the rows 0 to `rows` - 1 the pass holds.
+long rowsOf(Pass pass, long rows) { return rows > pass.start ? (rows - pass.start + pass.step - 1) / pass.step : 0; }
+
+// How many lines of an image, in the file's order, reach the first `shown`
+// of its rows: up to the last of those rows, wherever its pass puts it.
+long linesReaching(std::span<const Pass> passes, long height, long shown)
 {
-    std::vector<int> rows;
-    if (!interlaced) {
-        for (int y = 0; y < height; ++y) rows.push_back(y);
-        return rows;
+    long lines = 0, before = 0;
+    for (const Pass pass : passes) {
+        if (rowsOf(pass, shown) > 0) lines = before + rowsOf(pass, shown);
+        before += rowsOf(pass, height);
     }
-    for (const auto& [start, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
-        for (int y = start; y < height; y += step) rows.push_back(y);
-    return rows;
+    return lines;
 }
 
 class Frames {
@@ -116,20 +126,30 @@ public:
 
         // Only what the previous disposal puts back is kept.
         const std::vector<Code> before = control.DisposalMode == DISPOSE_PREVIOUS ? canvas_ : std::vector<Code>{};
-        std::vector<GifPixelType> line(static_cast<std::size_t>(std::max(desc.Width, 1)));
-        if (desc.Width > 0 && desc.Height > 0) {
-            for (const int row : rowOrder(desc.Height, desc.Interlace)) {
-                if (DGifGetLine(gif, line.data(), desc.Width) == GIF_ERROR) fail(gif);
+        // An image may be far larger than the screen, and should cost its
+        // bytes, not its area: it is decoded up to its last line that reaches
+        // the screen, of that line only the part on the screen, LZW having no
+        // way to a line but through those before it; the rest of its data is
+        // read through undecoded.
+        const long shownRows = std::clamp<long>(height_ - desc.Top, 0, desc.Height);
+        const long shownColumns = std::clamp<long>(width_ - desc.Left, 0, desc.Width);
+        const std::span<const Pass> passes = desc.Interlace ? std::span<const Pass>(kInterlaced) : kInOrder;
+        const long lines = shownColumns > 0 ? linesReaching(passes, desc.Height, shownRows) : 0;
+        std::vector<GifPixelType> line(static_cast<std::size_t>(lines > 0 ? desc.Width : 0));
+        long decoded = 0;
+        for (const Pass pass : passes)
+            for (long row = pass.start; row < desc.Height && decoded < lines; row += pass.step) {
+                // Of the last line, only its part on the screen.
+                const long length = ++decoded == lines ? shownColumns : desc.Width;
+                if (DGifGetLine(gif, line.data(), static_cast<int>(length)) == GIF_ERROR) fail(gif);
+                if (row >= shownRows) continue;
                 const long y = desc.Top + row;
-                if (y >= height_) continue;
-                for (long x = 0; x < desc.Width && desc.Left + x < width_; ++x)
+                for (long x = 0; x < shownColumns; ++x)
                     if (line[static_cast<std::size_t>(x)] != control.TransparentColor)
                         canvas_[static_cast<std::size_t>(y * width_ + desc.Left + x)] =
                             code(table, line[static_cast<std::size_t>(x)]);
             }
-        } else {
-            skipImageData(gif);
-        }
+        if (lines == 0 || lines < desc.Height || shownColumns < desc.Width) skipRest(gif);
         codes_.push_back(canvas_);
         durationsMs_.push_back(control.DelayTime > 0 ? control.DelayTime * 10 : 100);
 
@@ -172,7 +192,10 @@ public:
     bool empty() const { return codes_.empty(); }
 
 private:
-    static void skipImageData(GifFileType* gif)
+    // The rest of an image's data, read through undecoded. giflib takes the
+    // LZW codes a whole sub-block at a time, so that after any line the file
+    // stands at the start of a sub-block, where DGifGetCode reads on.
+    static void skipRest(GifFileType* gif)
     {
         int size = 0;
         GifByteType* block = nullptr;

@@ -24,9 +24,12 @@ inline constexpr long kMostGifFrames = 4096;
 // transparent. The frames are one colour a pixel, never indexed: the order of
 // a GIF's tables is the writer's (ImageMagick and gifsicle sort and share
 // them as they please), so its indices say nothing of the registers.
-// A delay of 0 (none given) plays for 100 ms, as in browsers. A canvas or an
-// image larger than `limits`, or frames past the limits above, are refused
-// before their pixels are taken; a broken file is refused with its reason.
+// An image reaching past the logical screen is cut to it; what lies past it
+// is read through but not decoded, so that an image costs its bytes rather
+// than its area. A delay of 0 (none given) plays for 100 ms, as in browsers.
+// A canvas or an image larger than `limits`, or frames past the limits above,
+// are refused before their pixels are taken; a broken file is refused with
+// its reason.
 AnimationRead readGif(const ByteSource& file, const PictureLimits& limits);
 
 }  // namespace formats

@@ -2,7 +2,9 @@
 // and delays of their own, and on the same animations optimised by gifsicle
 // (frames cut to small rectangles over what came before, transparency, local
 // tables): every frame is compared, pixel by pixel, with the picture it was
-// made from. Files cut short, damaged or over the limits are refused.
+// made from. Images reaching past the logical screen are drawn as ImageMagick
+// coalesces them, and cost neither the decoding nor the memory of what lies
+// off the screen. Files cut short, damaged or over the limits are refused.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "largest_allocation.h"
 #include "temp_folder.h"
 #include "formats/gif/reader.h"
 #include "formats/read_frames.h"
@@ -39,14 +42,14 @@ Drawing walker(bool clearSky)
     };
 }
 
-// The frames as ImageMagick's pixel enumeration, which it reads as they are.
-std::string enumeration(const Drawing& draw, int k)
+// A picture as ImageMagick's pixel enumeration, which it reads as it is.
+std::string enumeration(int width, int height, const std::function<Rgba(int x, int y)>& pixel)
 {
     std::ostringstream out;
-    out << "# ImageMagick pixel enumeration: " << kWidth << "," << kHeight << ",255,srgba\n";
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const Rgba c = draw(x, y, k);
+    out << "# ImageMagick pixel enumeration: " << width << "," << height << ",255,srgba\n";
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Rgba c = pixel(x, y);
             out << x << "," << y << ": (" << int{c.red} << "," << int{c.green} << "," << int{c.blue} << ","
                 << int{c.alpha} << ")\n";
         }
@@ -58,12 +61,32 @@ bool have(const std::string& tool)
     return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+void run(const std::string& command)
+{
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("failed: " + command);
+}
+
 std::string contents(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+// A GIF's 16-bit number, low byte first.
+std::string word(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)}; }
+
+// The GIF `bytes` with a logical screen of `width` x `height` in its header.
+std::string withScreen(std::string bytes, int width, int height)
+{
+    return bytes.replace(6, 4, word(width) + word(height));
+}
+
+// Whether the GIF `bytes` holds an image descriptor of that place and size.
+bool holdsImage(const std::string& bytes, int left, int top, int width, int height)
+{
+    return bytes.find("," + word(left) + word(top) + word(width) + word(height)) != std::string::npos;
 }
 
 // The frames drawn by `draw`, given to ImageMagick with frame k's delay
@@ -75,7 +98,7 @@ std::string animation(const TempFolder& folder, const Drawing& draw, const std::
     std::string frames;
     for (int k = 0; k < kFrames; ++k) {
         const std::string name = "f" + std::to_string(k) + ".txt";
-        folder.write(name, enumeration(draw, k));
+        folder.write(name, enumeration(kWidth, kHeight, [&](int x, int y) { return draw(x, y, k); }));
         frames += " -delay " + std::to_string(10 * (k + 1)) + " " + (folder.path() / name).string();
     }
     const auto replace = [](std::string text, const std::string& key, const std::string& value) {
@@ -84,9 +107,9 @@ std::string animation(const TempFolder& folder, const Drawing& draw, const std::
         return text;
     };
     const std::string gif = (folder.path() / "a.gif").string(), optimised = (folder.path() / "b.gif").string();
-    std::string run = replace(replace(command, "{frames}", frames), "{out}", gif);
-    if (!after.empty()) run += " && " + replace(replace(after, "{in}", gif), "{out}", optimised);
-    if (std::system(run.c_str()) != 0) throw std::runtime_error("failed: " + run);
+    std::string shell = replace(replace(command, "{frames}", frames), "{out}", gif);
+    if (!after.empty()) shell += " && " + replace(replace(after, "{in}", gif), "{out}", optimised);
+    run(shell);
     return contents(after.empty() ? gif : optimised);
 }
 
@@ -168,8 +191,7 @@ TEST(Gif, FramesPastTheLogicalScreenAreCut)
     if (!have("convert")) GTEST_SKIP() << "ImageMagick's convert is needed";
     TempFolder folder;
     const Drawing draw = walker(false);
-    std::string bytes = animation(folder, draw, "convert -dispose None{frames} {out}", "");
-    bytes.replace(6, 4, std::string("\x07\x00\x06\x00", 4));
+    const std::string bytes = withScreen(animation(folder, draw, "convert -dispose None{frames} {out}", ""), 7, 6);
     const formats::AnimationRead read = formats::readGif(formats::memorySource(bytes), kLimits);
     ASSERT_FALSE(read.refusal) << *read.refusal;
     ASSERT_EQ(read.animation.width, 7);
@@ -181,18 +203,135 @@ TEST(Gif, FramesPastTheLogicalScreenAreCut)
                 ASSERT_EQ(read.animation.frames[static_cast<std::size_t>(k)].at(x, y), draw(x, y, k)) << k << ": " << x << "," << y;
 }
 
+// An image on a screen of kWidth x kHeight or past its edges.
+struct Placed {
+    int width, height, left, top;
+};
+// The first covers the screen; the next reach past its right edge alone,
+// past its right edge and its bottom, far past the bottom (interlaced, its
+// rows on the screen come in three of the four passes, rows below it between
+// them), lie wholly to the right, wholly below, are wider than the screen;
+// the last lies within, after them all.
+const Placed kPlaced[] = {{kWidth, kHeight, 0, 0}, {8, 5, 7, 0},  {6, 9, 9, 4},  {7, 13, 3, 6},
+                          {5, 4, 14, 2},          {4, 3, 2, 11}, {16, 3, 0, 8}, {4, 4, 1, 1}};
+
+// Image k's pixel at x, y: colours of its own set, some clear.
+Rgba placedPixel(int x, int y, int k)
+{
+    static const Rgba kColours[] = {{170, 0, 0, 255},   {0, 170, 0, 255},    {0, 0, 170, 255},
+                                    {255, 255, 85, 255}, {85, 85, 85, 255},  {85, 255, 255, 255},
+                                    {255, 85, 255, 255}, {255, 255, 255, 255}};
+    if ((x + 2 * y + k) % 7 == 0) return {0, 0, 0, 0};
+    return kColours[(x * 3 + y * 5 + k) % 6 + k % 3];
+}
+
+// Images reaching past the screen are drawn as ImageMagick coalesces them.
+// ImageMagick fails on some images that reach past its own screen, so it
+// writes the file on a screen holding them all, and coalesces that; the reader
+// gets the same file with the screen of its header cut to kWidth x kHeight.
+// Each pixel of the smaller screen has the same history on either.
+TEST(Gif, ImagesPastTheScreenAreDrawnAsImageMagickCoalescesThem)
+{
+    if (!have("convert")) GTEST_SKIP() << "ImageMagick's convert is needed";
+    TempFolder folder;
+    std::string images;
+    for (std::size_t k = 0; k < std::size(kPlaced); ++k) {
+        const Placed& p = kPlaced[k];
+        const std::string name = "p" + std::to_string(k) + ".txt";
+        const auto pixel = [k](int x, int y) { return placedPixel(x, y, static_cast<int>(k)); };
+        folder.write(name, enumeration(p.width, p.height, pixel));
+        images += std::string(" -page ") + (k == 0 ? "20x20" : "") + "+" + std::to_string(p.left) + "+" +
+                  std::to_string(p.top) + " " + (folder.path() / name).string();
+    }
+    const std::string gif = (folder.path() / "a.gif").string(), coalesced = (folder.path() / "a.rgba").string();
+    for (const char* disposal : {"None", "Background", "Previous"})
+        for (const bool interlaced : {false, true}) {
+            SCOPED_TRACE(std::string(disposal) + (interlaced ? ", interlaced" : ""));
+            run("convert -dispose " + std::string(disposal) + images + (interlaced ? " -interlace GIF " : " ") + gif);
+            run("convert " + gif + " -coalesce -crop " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
+                "+0+0 +repage -depth 8 RGBA:" + coalesced);
+            const std::string bytes = contents(gif), want = contents(coalesced);
+            for (const Placed& p : kPlaced)
+                ASSERT_TRUE(holdsImage(bytes, p.left, p.top, p.width, p.height))
+                    << "ImageMagick placed an image of " << p.width << "x" << p.height << " elsewhere";
+            const formats::AnimationRead read =
+                formats::readGif(formats::memorySource(withScreen(bytes, kWidth, kHeight)), kLimits);
+            ASSERT_FALSE(read.refusal) << *read.refusal;
+            ASSERT_EQ(read.animation.frames.size(), std::size(kPlaced));
+            ASSERT_EQ(want.size(), std::size(kPlaced) * kWidth * kHeight * 4);
+            for (std::size_t k = 0; k < std::size(kPlaced); ++k)
+                for (int y = 0; y < kHeight; ++y)
+                    for (int x = 0; x < kWidth; ++x) {
+                        const auto at = ((k * kHeight + y) * kWidth + x) * 4;
+                        const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(want[at + i]); };
+                        const Rgba expected{byte(0), byte(1), byte(2), byte(3)};
+                        const Rgba got = read.animation.frames[k].at(x, y);
+                        if (expected.alpha < 128) ASSERT_LT(got.alpha, 128) << k << ": " << x << "," << y;
+                        else ASSERT_EQ(got, expected) << k << ": " << x << "," << y;
+                    }
+        }
+}
+
+// A screen of 1x1 under images of 32767x40, each one pixel on the screen
+// (pamtogif's images gathered by gifsicle, which grows the screen to hold
+// them: it is cut again in the header). What is not on the screen is neither
+// decoded nor kept: no block of an eighth of an image's area is taken.
+TEST(Gif, ImagesFarLargerThanTheScreenTakeNoMemoryForTheirArea)
+{
+    if (!have("pamtogif") || !have("gifsicle")) GTEST_SKIP() << "netpbm's pamtogif and gifsicle are needed";
+    constexpr int kWide = 32767, kTall = 40;
+    struct Image {
+        Rgba corner;  // the pixel on the screen, when the image is at 0,0
+        bool interlaced;
+        int left, top;
+    };
+    const Image images[] = {{{255, 0, 0, 255}, false, 0, 0},
+                            {{255, 255, 0, 255}, true, 0, 0},
+                            {{9, 9, 9, 255}, false, 1, 0},
+                            {{90, 90, 90, 255}, false, 0, 1},
+                            {{0, 255, 255, 255}, false, 0, 0}};
+    const Rgba shown[] = {images[0].corner, images[1].corner, images[1].corner, images[1].corner, images[4].corner};
+    TempFolder folder;
+    std::string gather = "gifsicle";
+    for (std::size_t k = 0; k < std::size(images); ++k) {
+        // The rest of the first row in one colour, the rows below in another.
+        const Image& image = images[k];
+        std::string ppm = "P6\n" + std::to_string(kWide) + " " + std::to_string(kTall) + "\n255\n";
+        ppm += {static_cast<char>(image.corner.red), static_cast<char>(image.corner.green),
+                static_cast<char>(image.corner.blue)};
+        const std::string green("\x00\xAA\x00", 3), blue("\x00\x00\xAA", 3);
+        for (int x = 1; x < kWide; ++x) ppm += green;
+        for (long i = 0; i < 1L * kWide * (kTall - 1); ++i) ppm += blue;
+        const std::string name = (folder.path() / ("i" + std::to_string(k))).string();
+        folder.write("i" + std::to_string(k) + ".ppm", ppm);
+        run("pamtogif " + std::string(image.interlaced ? "-interlace " : "") + name + ".ppm >" + name +
+            ".gif 2>/dev/null");
+        gather += " --position " + std::to_string(image.left) + "," + std::to_string(image.top) + " " + name + ".gif";
+    }
+    run(gather + " -o " + (folder.path() / "big.gif").string());
+    const std::string bytes = withScreen(contents(folder.path() / "big.gif"), 1, 1);
+    for (const Image& image : images) ASSERT_TRUE(holdsImage(bytes, image.left, image.top, kWide, kTall));
+
+    formats::AnimationRead read;
+    const std::size_t largest =
+        allocations::largestWhile([&] { read = formats::readGif(formats::memorySource(bytes), kLimits); });
+    ASSERT_FALSE(read.refusal) << *read.refusal;
+    EXPECT_LT(largest, static_cast<std::size_t>(kWide) * kTall / 8);
+    ASSERT_EQ(read.animation.width, 1);
+    ASSERT_EQ(read.animation.height, 1);
+    ASSERT_EQ(read.animation.frames.size(), std::size(images));
+    for (std::size_t k = 0; k < std::size(images); ++k) EXPECT_EQ(read.animation.frames[k].at(0, 0), shown[k]) << k;
+}
+
 // The smallest GIF of one frame: a logical screen of `width` x `height` with a
 // global table of two colours and a 1x1 image.
 std::string tinyGif(int width, int height)
 {
-    std::string gif = "GIF89a";
-    const auto word = [&](int v) { gif += static_cast<char>(v & 0xFF), gif += static_cast<char>(v >> 8 & 0xFF); };
-    word(width), word(height);
+    std::string gif = "GIF89a" + word(width) + word(height);
     gif += std::string("\x80\x00\x00", 3);  // a global table of 2 entries
     gif += std::string("\x00\x00\x00\xFF\xFF\xFF", 6);
     gif += std::string("\x21\xF9\x04\x00\x32\x00\x00\x00", 8);  // a delay of 50 hundredths
-    gif += ",";
-    word(0), word(0), word(1), word(1);
+    gif += "," + word(0) + word(0) + word(1) + word(1);
     gif += '\x00';
     gif += std::string("\x02\x02\x4C\x01\x00", 5);  // one pixel of index 1
     gif += ";";
@@ -211,11 +350,41 @@ TEST(Gif, ReadsTheSmallestFile)
     EXPECT_EQ(read.animation.kind, "GIF89a");
     EXPECT_EQ(formats::formatOf(gif), formats::PictureFormat::gif);
 
+    // An image of no pixels after its control block: a frame that draws nothing.
+    const std::string empty =
+        gif.substr(0, 27) + "," + word(0) + word(0) + word(0) + word(0) + std::string("\0\x02\0", 3);
+    const formats::AnimationRead two = formats::readGif(formats::memorySource(empty + gif.substr(27)), kLimits);
+    ASSERT_FALSE(two.refusal) << *two.refusal;
+    ASSERT_EQ(two.animation.frames.size(), 2u);
+    EXPECT_EQ(two.animation.durationsMs, (std::vector<int>{500, 100}));
+    EXPECT_EQ(two.animation.frames[0].at(0, 0).alpha, 0);
+    EXPECT_EQ(two.animation.frames[1].at(0, 0), (Rgba{255, 255, 255, 255}));
+
     // The caller's rule is for the canvas: its 1x1 image is no picture of its own.
     const formats::PictureLimits noSinglePixel{100, 100, 1000, [](long w, long h) {
                                                    return w * h == 1 ? std::optional<std::string>("1x1") : std::nullopt;
                                                }};
     EXPECT_FALSE(formats::readGif(formats::memorySource(gif), noSinglePixel).refusal);
+}
+
+// What lies past the screen is read through, not decoded: a code no table
+// holds there stops nothing, where on the screen it is refused; the file cut
+// short there is refused all the same.
+TEST(Gif, WhatLiesPastTheScreenIsReadThroughUndecoded)
+{
+    // The smallest file's image made 2x1, its codes of 3 bits: a clear code,
+    // index 1, a clear code again, then 6, which the cleared table lacks; the
+    // first pixel's codes in a sub-block of their own.
+    std::string gif = tinyGif(1, 1);
+    gif.replace(32, 2, word(2)).replace(37, 5, std::string("\x02\x01\x0C\x01\x0D\x00", 6));
+    const formats::AnimationRead read = formats::readGif(formats::memorySource(gif), kLimits);
+    ASSERT_FALSE(read.refusal) << *read.refusal;
+    ASSERT_EQ(read.animation.frames.size(), 1u);
+    EXPECT_EQ(read.animation.frames[0].at(0, 0), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(formats::readGif(formats::memorySource(withScreen(gif, 2, 1)), kLimits).refusal.value_or("lu"),
+              "GIF illisible : données d'image abîmées");
+    EXPECT_EQ(formats::readGif(formats::memorySource(gif.substr(0, 41)), kLimits).refusal.value_or("lu"),
+              "fichier tronqué");
 }
 
 TEST(Gif, RefusesBrokenFilesAndFilesOverTheLimits)
