@@ -37,7 +37,7 @@ public:
 
 private:
     struct Canvas;
-    void composeGroup(int group, const Frame& frame, Canvas& canvas);
+    void composeGroups(const Frame& frame, Canvas& top);
     void composeAll(const Frame& frame, Canvas& canvas);
     void draw(const Cel& cel, const Frame& frame, Canvas& canvas);
     void drawImage(const Cel& cel, const CelContent& content, const std::string& pixels, const Frame& frame,

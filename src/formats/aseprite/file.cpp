@@ -18,6 +18,14 @@ constexpr std::uint16_t kFrameMagic = 0xF1FA;
 // Palettes past this are no palette an editor writes: refused before the
 // memory is taken.
 constexpr std::uint32_t kMostColours = 65536;
+// The entries an indexed pixel, one byte, can be: a larger palette (an RGBA
+// sprite's swatches, which the editor lets grow) is kept to them, since no
+// pixel can show the others.
+constexpr std::uint32_t kIndexedColours = 256;
+// What lists each frame with its tags stays a few lines of text a frame, however
+// many frames a file has: no frame in more tags, no tag of a longer name.
+constexpr int kMostTagsOnAFrame = 16;
+constexpr std::size_t kLongestTagName = 255;
 
 namespace chunk {
 constexpr int oldPalette = 0x0004, oldPalette6 = 0x0011, layer = 0x2004, cel = 0x2005, tags = 0x2018,
@@ -95,6 +103,10 @@ struct PaletteChange {
 struct Parser {
     const ByteSource& source;
     const PictureLimits& limits;
+    // The same without the caller's rule, which says what a frame may be: a
+    // cel may be larger than the canvas (what lies past it is cut) and a
+    // tileset's tiles lie one below the other, neither ever shown whole.
+    const PictureLimits unruled;
     Budget& budget;
     File file;
     std::vector<PaletteChange> paletteChanges;
@@ -117,6 +129,7 @@ struct Parser {
     void tileset(Fields& f);
     void resolveLinks();
     void checkCels();
+    void checkTags() const;
     void buildPalettes();
 };
 
@@ -142,6 +155,9 @@ void Parser::header()
     if (static_cast<std::int64_t>(frames) * file.width * file.height > budget.framePixels())
         refuse(counted(frames, "image") + " de " + std::to_string(file.width) + "x" + std::to_string(file.height) +
                " : trop de pixels en tout (au plus " + std::to_string(budget.framePixels()) + ")");
+    if (frames > static_cast<std::uint64_t>(source.length - kHeaderBytes) / kFrameHeaderBytes)
+        refuse("fichier tronqué : " + counted(source.length, "octet") + ", ses " + counted(frames, "image") +
+               " en demandent au moins " + std::to_string(kHeaderBytes + kFrameHeaderBytes * frames));
     const int speed = static_cast<int>(little(head, 18, 2));
     file.frames.resize(frames);
     for (Frame& frame : file.frames) frame.durationMs = speed > 0 ? speed : 100;
@@ -254,7 +270,7 @@ void Parser::cel(std::size_t frame, Fields& f)
     content.compressed = type != 0;
     content.width = f.word();
     content.height = f.word();
-    if (auto tooLarge = sizeRefusal(content.width, content.height, limits))
+    if (auto tooLarge = sizeRefusal(content.width, content.height, unruled))
         refuse(what + " : " + (content.tilemap ? "carte de tuiles trop grande, " : "") + *tooLarge);
     std::int64_t bytes = static_cast<std::int64_t>(content.width) * content.height;
     if (content.tilemap) {
@@ -295,6 +311,9 @@ void Parser::tags(Fields& f)
         t.repeat = static_cast<int>(f.word());
         f.skip(6 + 3 + 1);  // the colour, now in the user data after the chunk
         t.name = f.string();
+        if (t.name.size() > kLongestTagName)
+            refuse("l'étiquette " + std::to_string(file.tags.size()) + " a un nom de " +
+                   counted(static_cast<long>(t.name.size()), "octet") + " : au plus " + std::to_string(kLongestTagName));
         if (direction > 3)
             refuse("l'étiquette " + quoted(t.name) + " a un sens de lecture inconnu (" + std::to_string(direction) + ")");
         t.direction = static_cast<Tag::Direction>(direction);
@@ -321,8 +340,10 @@ void Parser::palette(std::size_t frame, Fields& f)
         c.blue = static_cast<std::uint8_t>(f.byte());
         c.alpha = static_cast<std::uint8_t>(f.byte());
         if (flags & 1) f.string();  // the colour's name
-        change.colours.push_back(c);
+        if (i < kIndexedColours) change.colours.push_back(c);
     }
+    change.size = std::min(*change.size, kIndexedColours);
+    change.first = std::min(change.first, kIndexedColours);
     paletteChanges.push_back(std::move(change));
 }
 
@@ -381,7 +402,7 @@ void Parser::tileset(Fields& f)
         return;
     }
     if (count > 0 && (t.tileWidth == 0 || t.tileHeight == 0)) refuse(what + " a des tuiles vides");
-    if (auto tooLarge = sizeRefusal(t.tileWidth, static_cast<std::int64_t>(t.tileHeight) * count, limits))
+    if (auto tooLarge = sizeRefusal(t.tileWidth, static_cast<std::int64_t>(t.tileHeight) * count, unruled))
         refuse(what + " : " + *tooLarge);
     const std::uint32_t length = f.dword();
     if (length > f.left()) refuse(what + " : ses données compressées dépassent le bloc");
@@ -449,6 +470,21 @@ void Parser::checkCels()
                    ", que le fichier n'a pas");
 }
 
+void Parser::checkTags() const
+{
+    // How many tags begin on each frame, less those that ended before it.
+    std::vector<int> opening(file.frames.size() + 1, 0);
+    for (const Tag& t : file.tags) {
+        ++opening[static_cast<std::size_t>(t.first)];
+        --opening[static_cast<std::size_t>(t.last) + 1];
+    }
+    int tags = 0;
+    for (std::size_t frame = 0; frame < file.frames.size(); ++frame)
+        if ((tags += opening[frame]) > kMostTagsOnAFrame)
+            refuse("l'" + frameName(frame) + " est dans " + counted(tags, "étiquette") + " : au plus " +
+                   std::to_string(kMostTagsOnAFrame) + " sur une image");
+}
+
 void Parser::buildPalettes()
 {
     // The old chunks are there for older readers alone when a 0x2019 is.
@@ -465,7 +501,8 @@ void Parser::buildPalettes()
             std::copy(change->colours.begin(), change->colours.end(), palette.begin() + change->first);
             changed = true;
         }
-        if (changed) file.palettes.push_back(palette);
+        // A frame shares the palette before it when its chunks leave it as it was.
+        if (changed && (file.palettes.empty() || palette != file.palettes.back())) file.palettes.push_back(palette);
         file.frames[frame].palette = static_cast<int>(file.palettes.size()) - 1;
     }
 }
@@ -512,11 +549,12 @@ std::string quoted(const std::string& name)
 
 File parseAseprite(const ByteSource& source, const PictureLimits& limits, Budget& budget)
 {
-    Parser p{source, limits, budget, {}, {}, {}, {}, {}, {}};
+    Parser p{source, limits, {limits.width, limits.height, limits.pixels, {}}, budget, {}, {}, {}, {}, {}, {}};
     p.header();
     p.frames();
     p.resolveLinks();
     p.checkCels();
+    p.checkTags();
     p.buildPalettes();
     return std::move(p.file);
 }
