@@ -24,8 +24,13 @@ std::string BasicNames::stem(std::string_view text, const std::vector<std::strin
 {
     const std::string whole = uncut(text);
     std::size_t longest = 0;
-    for (const std::string& suffix : suffixes) longest = std::max(longest, suffix.size());
-    for (long n = 1;; ++n) {
+    std::string key = whole;
+    for (const std::string& suffix : suffixes) {
+        longest = std::max(longest, suffix.size());
+        key += '/' + suffix;
+    }
+    long& untried = untried_[key];
+    for (long n = std::max(untried, 1L);; ++n) {
         const std::string number = n == 1 ? "" : std::to_string(n);
         const std::string candidate = whole.substr(0, kLongestBasicName - longest - number.size()) + number;
         const bool free = std::none_of(suffixes.begin(), suffixes.end(), [&](const std::string& suffix) {
@@ -33,6 +38,7 @@ std::string BasicNames::stem(std::string_view text, const std::vector<std::strin
         });
         if (!free) continue;
         for (const std::string& suffix : suffixes) given_.insert(inCapitals(candidate + suffix));
+        untried = n + 1;
         return candidate;
     }
 }

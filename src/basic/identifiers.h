@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -48,6 +49,10 @@ public:
 
 private:
     std::set<std::string> given_;  // in capitals
+    // For each text and suffixes, the first number not yet found taken: the
+    // numbers below it stay taken, so that each of many alike names (a file's
+    // tags all called "marche") is not numbered again from 1.
+    std::map<std::string, long> untried_;
 };
 
 // The array of the sprite file (or, with `mask`, of the mask file) of a pair
