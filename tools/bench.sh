@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures sprite12 in a Release build (build-release/): conversions against
 # cp of the same files, the viewers' drawing, the memory a huge PNG takes to
-# be refused, palette against pngquant on the montage of the same pictures,
-# and convert --dither against convert. Each timing is the median of rounds in
+# be refused, the time and memory of hostile Aseprite files at growing
+# counts, palette against pngquant on the montage of the same pictures, and
+# convert --dither against convert. Each timing is the median of rounds in
 # which the two sides alternate, so that the machine's load weighs on both
 # alike. Timings live here, never in the tests.
 set -euo pipefail
@@ -13,13 +14,14 @@ jobs=$(nproc); [ "$jobs" -gt 4 ] && jobs=4
 # Quiet unless the build fails.
 mkdir -p build-release
 if ! { cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF &&
-       cmake --build build-release -j "$jobs" --target sprite12 bench_pictures bench_writes; } >build-release/build.log 2>&1; then
+       cmake --build build-release -j "$jobs" --target sprite12 bench_pictures bench_writes bench_aseprite; } >build-release/build.log 2>&1; then
   cat build-release/build.log >&2
   exit 1
 fi
 bin=$PWD/build-release/sprite12
 make=$PWD/build-release/tools/bench_pictures
 writes=$PWD/build-release/tools/bench_writes
+aseprite=$PWD/build-release/tools/bench_aseprite
 # On the disk of the build, not in /tmp, which may be a RAM disk: the sync of
 # the durable writes would cost nothing there.
 work=$(mktemp -d -p "$PWD/build-release")
@@ -114,6 +116,27 @@ echo "  par convert --grid 16x16                                     : $(peak co
 echo "  par info                                                     : $(peak info huge16.png)"
 echo "  par render --over                                            : $(peak render SPRITES/I0000.spt --over huge16.png --mask SPRITES/I0000.msk -o o.png)"
 echo "convert --mask --grid 16x16 d'un PNG 16 bits de 1280x1024      : $(peak convert --mask --grid 16x16 sheet16.png)"
+
+# Hostile Aseprite files of a few bytes a layer or a frame, at growing counts
+# (tools/bench_aseprite): N image layers under N - 1 nested groups, flat or
+# each group composited on its own; N frames of 1x1 that each change a
+# palette claiming 65,536 entries; a sheet of N frames whose N tags have one
+# name, for info --basic. Time and memory grow as N does.
+for n in 1000 10000 65535; do
+  for kind in nested composited; do
+    "$aseprite" "$kind" "$n" "$kind$n.aseprite"
+    printf '%-64s : %s\n' "info de $n calques sous $((n - 1)) groupes ($kind)" "$(peak info "$kind$n.aseprite")"
+  done
+done
+for n in 512 4096; do
+  "$aseprite" palettes "$n" "palettes$n.aseprite"
+  printf '%-64s : %s\n' "info de $n images changeant une palette de 65536 couleurs" "$(peak info "palettes$n.aseprite")"
+done
+for n in 2000 8000 32000; do
+  "$aseprite" tags "$n" "T$n.ASE"
+  "$bin" convert "T$n.ASE" 2>/dev/null
+  printf '%-64s : %s\n' "info --basic d'une planche de $n images à $n étiquettes « marche »" "$(peak info --basic "T$n.spt")"
+done
 
 # 100 pictures of 64x64 in true colour, pixel art and waves of many colours;
 # pngquant gets their montage, side by side (ImageMagick), as one picture.

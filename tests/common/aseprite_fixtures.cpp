@@ -203,7 +203,7 @@ Sprite manyTags(int frames, int tags)
     s.frames.resize(static_cast<std::size_t>(frames));
     s.frames[0].cels = {{.image = solid(1, 1, kWhite)}};
     for (std::size_t i = 1; i < s.frames.size(); ++i) s.frames[i].cels = {{.kind = CelKind::linked}};
-    for (int i = 0; i < tags; ++i) s.tags.push_back({.name = "t" + std::to_string(i), .from = i % frames, .to = frames - 1});
+    for (int i = 0; i < tags; ++i) s.tags.push_back({.name = "marche", .from = i % frames, .to = i % frames});
     return s;
 }
 
@@ -212,7 +212,7 @@ std::vector<std::pair<std::string, Sprite>> hostile()
     return {{"deep-groups", nestedGroups(100, 1, true)},
             {"nested-layers", nestedGroups(40, 40, false)},
             {"palette-frames", paletteFrames(40, 65536)},
-            {"many-tags", manyTags(16, 16)}};
+            {"many-tags", manyTags(16, 64)}};
 }
 
 }  // namespace fixtures

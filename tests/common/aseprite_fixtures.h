@@ -93,8 +93,8 @@ asefile::Sprite nestedGroups(int groups, int layers, bool composited);
 asefile::Sprite paletteFrames(int frames, std::uint32_t size);
 asefile::Colour paletteFrameColour(int frame);
 
-// 1x1 RGBA, `frames` frames of white and `tags` tags, tag i ("t" and i) from
-// frame i % frames to the last, which is in all of them.
+// 1x1 RGBA, `frames` frames of white and `tags` tags all called "marche",
+// tag i over frame i % frames alone.
 asefile::Sprite manyTags(int frames, int tags);
 
 // The shapes above at a few KB each, named: seeds of the fuzzer, which grows
