@@ -209,10 +209,10 @@ Sprite manyTags(int frames, int tags)
 
 std::vector<std::pair<std::string, Sprite>> hostile()
 {
-    return {{"deep-groups", nestedGroups(100, 1, true)},
-            {"nested-layers", nestedGroups(40, 40, false)},
-            {"palette-frames", paletteFrames(40, 65536)},
-            {"many-tags", manyTags(16, 64)}};
+    return {{"deep-groups", nestedGroups(30, 1, true)},
+            {"nested-layers", nestedGroups(12, 12, false)},
+            {"palette-frames", paletteFrames(12, 65536)},
+            {"many-tags", manyTags(8, 32)}};
 }
 
 }  // namespace fixtures

@@ -251,15 +251,14 @@ void Compositor::draw(const Cel& cel, const Frame& frame, Canvas& canvas)
         refuse("le calque " + quoted(l.name) + " est en mode de fusion " + blendModeName(l.blendMode) +
                " : seul le mode Normal est pris en charge");
     const CelContent& content = file_.contents[static_cast<std::size_t>(cel.content)];
-    const std::string what =
-        "le cel du calque " + quoted(l.name) + " dans l'image " + std::to_string(&frame - file_.frames.data());
-    const std::string& bytes = decoded(cel.content, what);
+    const std::string& bytes = decoded(cel, frame);
     if (content.tilemap) drawTiles(cel, content, bytes, frame, canvas);
     else drawImage(cel, content, bytes, frame, canvas);
 }
 
-const std::string& Compositor::decoded(int index, const std::string& what)
+const std::string& Compositor::decoded(const Cel& cel, const Frame& frame)
 {
+    const int index = cel.content;
     const CelContent& content = file_.contents[static_cast<std::size_t>(index)];
     if (!content.compressed) return content.data;
     if (const auto found = decoded_.find(index); found != decoded_.end()) return found->second;
@@ -267,7 +266,9 @@ const std::string& Compositor::decoded(int index, const std::string& what)
     budget_.spend(pixels);
     const int bytes = content.tilemap ? content.bitsPerTile / 8 : bytesPerPixel(file_.depth);
     Inflated out = inflateExactly(content.data, static_cast<std::size_t>(pixels * bytes));
-    if (out.refusal) refuse(what + " : " + *out.refusal);
+    if (out.refusal)
+        refuse("le cel du calque " + quoted(file_.layers[static_cast<std::size_t>(cel.layer)].name) + " dans l'image " +
+               std::to_string(&frame - file_.frames.data()) + " : " + *out.refusal);
     if (keptPixels_ + pixels > budget_.framePixels()) {
         scratch_ = std::move(out.bytes);
         return scratch_;

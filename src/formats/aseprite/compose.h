@@ -44,7 +44,8 @@ private:
                    Canvas& canvas);
     void drawTiles(const Cel& cel, const CelContent& content, const std::string& tiles, const Frame& frame,
                    Canvas& canvas);
-    const std::string& decoded(int content, const std::string& what);
+    // The pixels or tiles of the cel's content, decoded once.
+    const std::string& decoded(const Cel& cel, const Frame& frame);
     int opacityOf(int layer) const;
 
     const File& file_;

@@ -34,11 +34,16 @@ constexpr int oldPalette = 0x0004, oldPalette6 = 0x0011, layer = 0x2004, cel = 0
 
 [[noreturn]] void refuse(std::string reason) { throw Refusal{std::move(reason)}; }
 
+// What the messages call a frame and a chunk, made only for a refusal: a file
+// has thousands of them.
+std::string frameName(std::size_t frame) { return "image " + std::to_string(frame); }
+std::string chunkName(std::uint32_t chunk, std::size_t frame) { return "bloc " + std::to_string(chunk) + " de l'" + frameName(frame); }
+
 // The fields of one chunk, read in order; reading past its end refuses the
 // file, naming what was read.
 class Fields {
 public:
-    Fields(std::string_view data, std::string what) : data_(data), what_(std::move(what)) {}
+    Fields(std::string_view data, std::uint32_t chunk, std::size_t frame) : data_(data), chunk_(chunk), frame_(frame) {}
 
     std::uint32_t byte() { return take(1)[0]; }
     std::uint32_t word()
@@ -65,12 +70,12 @@ public:
         return r;
     }
     std::size_t left() const { return data_.size() - next_; }
-    const std::string& what() const { return what_; }
+    std::string what() const { return chunkName(chunk_, frame_); }
 
 private:
     const unsigned char* take(std::size_t n)
     {
-        if (n > left()) refuse(what_ + " : bloc trop court (" + counted(static_cast<long>(data_.size()), "octet") + ")");
+        if (n > left()) refuse(what() + " : bloc trop court (" + counted(static_cast<long>(data_.size()), "octet") + ")");
         const auto* at = reinterpret_cast<const unsigned char*>(data_.data() + next_);
         next_ += n;
         return at;
@@ -78,7 +83,8 @@ private:
 
     std::string_view data_;
     std::size_t next_ = 0;
-    std::string what_;
+    std::uint32_t chunk_;
+    std::size_t frame_;
 };
 
 std::uint32_t little(const std::string& bytes, std::size_t at, int count)
@@ -87,8 +93,6 @@ std::uint32_t little(const std::string& bytes, std::size_t at, int count)
     for (int i = count - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
     return v;
 }
-
-std::string frameName(std::size_t frame) { return "image " + std::to_string(frame); }
 
 // A change of the palette, in the frame where it appears.
 struct PaletteChange {
@@ -171,35 +175,34 @@ void Parser::frames()
 
 void Parser::frame(std::size_t index, long& offset)
 {
-    const std::string where = frameName(index) + " (sur " + std::to_string(file.frames.size()) + ")";
+    const auto where = [&] { return frameName(index) + " (sur " + std::to_string(file.frames.size()) + ")"; };
     const std::string head = source.read(offset, std::min(kFrameHeaderBytes, source.length - offset));
     if (static_cast<long>(head.size()) < kFrameHeaderBytes)
-        refuse("fichier tronqué : " + counted(source.length, "octet") + ", l'" + where + " manque");
+        refuse("fichier tronqué : " + counted(source.length, "octet") + ", l'" + where() + " manque");
     if (little(head, 4, 2) != kFrameMagic)
-        refuse("l'" + where + " n'a pas d'en-tête d'image à l'octet " + std::to_string(offset));
+        refuse("l'" + where() + " n'a pas d'en-tête d'image à l'octet " + std::to_string(offset));
     const std::uint32_t bytes = little(head, 0, 4), oldCount = little(head, 6, 2), newCount = little(head, 12, 4);
-    if (bytes < kFrameHeaderBytes) refuse("l'" + where + " dit faire " + counted(bytes, "octet") + ", moins que son en-tête");
+    if (bytes < kFrameHeaderBytes) refuse("l'" + where() + " dit faire " + counted(bytes, "octet") + ", moins que son en-tête");
     if (bytes > static_cast<std::uint64_t>(source.length - offset))
-        refuse("fichier tronqué : " + counted(source.length, "octet") + ", l'" + where + " en demande " +
+        refuse("fichier tronqué : " + counted(source.length, "octet") + ", l'" + where() + " en demande " +
                std::to_string(offset + static_cast<std::int64_t>(bytes)));
     if (const std::uint32_t duration = little(head, 8, 2); duration > 0)
         file.frames[index].durationMs = static_cast<int>(duration);
     const long bodyBytes = static_cast<long>(bytes) - kFrameHeaderBytes;
     const std::string body = source.read(offset + kFrameHeaderBytes, bodyBytes);
-    if (static_cast<long>(body.size()) != bodyBytes) refuse("fichier tronqué : l'" + where + " est incomplète");
+    if (static_cast<long>(body.size()) != bodyBytes) refuse("fichier tronqué : l'" + where() + " est incomplète");
     // The 32-bit count, when there is one, holds for frames of more than 0xFFFE chunks.
     const std::uint32_t count = newCount != 0 ? newCount : oldCount;
     std::size_t at = 0;
     for (std::uint32_t c = 0; c < count; ++c) {
-        const std::string chunkName = "bloc " + std::to_string(c) + " de l'" + frameName(index);
         if (body.size() - at < kChunkHeaderBytes)
-            refuse("l'" + where + " annonce " + counted(count, "bloc") + " mais n'en contient que " + std::to_string(c));
+            refuse("l'" + where() + " annonce " + counted(count, "bloc") + " mais n'en contient que " + std::to_string(c));
         const std::uint32_t size = little(body, at, 4);
         const int type = static_cast<int>(little(body, at + 4, 2));
-        if (size < kChunkHeaderBytes) refuse(chunkName + " : taille de " + counted(size, "octet") + ", moins que son en-tête");
+        if (size < kChunkHeaderBytes) refuse(chunkName(c, index) + " : taille de " + counted(size, "octet") + ", moins que son en-tête");
         if (size > body.size() - at)
-            refuse(chunkName + " : ses " + counted(size, "octet") + " dépassent la fin de l'image");
-        Fields fields(std::string_view(body).substr(at + kChunkHeaderBytes, size - kChunkHeaderBytes), chunkName);
+            refuse(chunkName(c, index) + " : ses " + counted(size, "octet") + " dépassent la fin de l'image");
+        Fields fields(std::string_view(body).substr(at + kChunkHeaderBytes, size - kChunkHeaderBytes), c, index);
         chunkOf(index, type, fields);
         at += size;
     }
@@ -255,7 +258,7 @@ void Parser::cel(std::size_t frame, Fields& f)
     const std::uint32_t type = f.word();
     c.zIndex = f.shortValue();
     f.skip(5);
-    const std::string what = "le cel du calque " + std::to_string(c.layer) + " dans l'" + frameName(frame);
+    const auto what = [&] { return "le cel du calque " + std::to_string(c.layer) + " dans l'" + frameName(frame); };
     std::vector<Cel>& cels = file.frames[frame].cels;
     if (!celOf.emplace(std::pair(frame, c.layer), cels.size()).second)
         refuse("l'" + frameName(frame) + " a deux cels pour le calque " + std::to_string(c.layer));
@@ -264,14 +267,14 @@ void Parser::cel(std::size_t frame, Fields& f)
         cels.push_back(c);
         return;
     }
-    if (type > 3) refuse(what + " est d'un type inconnu (" + std::to_string(type) + ")");
+    if (type > 3) refuse(what() + " est d'un type inconnu (" + std::to_string(type) + ")");
     CelContent content;
     content.tilemap = type == 3;
     content.compressed = type != 0;
     content.width = f.word();
     content.height = f.word();
     if (auto tooLarge = sizeRefusal(content.width, content.height, unruled))
-        refuse(what + " : " + (content.tilemap ? "carte de tuiles trop grande, " : "") + *tooLarge);
+        refuse(what() + " : " + (content.tilemap ? "carte de tuiles trop grande, " : "") + *tooLarge);
     std::int64_t bytes = static_cast<std::int64_t>(content.width) * content.height;
     if (content.tilemap) {
         content.bitsPerTile = static_cast<int>(f.word());
@@ -281,7 +284,7 @@ void Parser::cel(std::size_t frame, Fields& f)
         content.diagonalFlip = f.dword();
         f.skip(10);
         if (content.bitsPerTile != 8 && content.bitsPerTile != 16 && content.bitsPerTile != 32)
-            refuse(what + " : tuiles de " + counted(content.bitsPerTile, "bit") + " (8, 16 ou 32 bits)");
+            refuse(what() + " : tuiles de " + counted(content.bitsPerTile, "bit") + " (8, 16 ou 32 bits)");
         bytes *= content.bitsPerTile / 8;
     } else {
         bytes *= bytesPerPixel(file.depth);
@@ -289,7 +292,7 @@ void Parser::cel(std::size_t frame, Fields& f)
     std::string_view data = f.rest();
     if (!content.compressed) {
         if (static_cast<std::int64_t>(data.size()) < bytes)
-            refuse(what + " : pixels tronqués (" + counted(static_cast<long>(data.size()), "octet") + " sur " +
+            refuse(what() + " : pixels tronqués (" + counted(static_cast<long>(data.size()), "octet") + " sur " +
                    std::to_string(bytes) + ")");
         data = data.substr(0, static_cast<std::size_t>(bytes));
     }
@@ -424,16 +427,18 @@ void Parser::resolveLinks()
         auto [frame, cel] = linked;
         std::size_t target = firstTarget;
         const int layer = file.frames[frame].cels[cel].layer;
-        const std::string what = "le cel lié du calque " + std::to_string(layer) + " dans l'" + frameName(frame);
+        const auto what = [&, frame = frame] {
+            return "le cel lié du calque " + std::to_string(layer) + " dans l'" + frameName(frame);
+        };
         std::vector<Cel*> path;
         while (file.frames[frame].cels[cel].content < 0) {
             path.push_back(&file.frames[frame].cels[cel]);
-            if (path.size() > file.frames.size()) refuse(what + " : les liens font une boucle");
+            if (path.size() > file.frames.size()) refuse(what() + " : les liens font une boucle");
             if (target >= file.frames.size())
-                refuse(what + " renvoie à l'" + frameName(target) + ", le fichier en a " +
+                refuse(what() + " renvoie à l'" + frameName(target) + ", le fichier en a " +
                        std::to_string(file.frames.size()));
             const auto found = celOf.find(std::pair(target, layer));
-            if (found == celOf.end()) refuse(what + " renvoie à l'" + frameName(target) + ", sans cel pour ce calque");
+            if (found == celOf.end()) refuse(what() + " renvoie à l'" + frameName(target) + ", sans cel pour ce calque");
             frame = target;
             cel = found->second;
             if (const auto next = linkOf.find(std::pair(frame, cel)); next != linkOf.end()) target = next->second;
@@ -453,15 +458,15 @@ void Parser::checkCels()
 {
     for (std::size_t i = 0; i < file.frames.size(); ++i)
         for (const Cel& c : file.frames[i].cels) {
-            const std::string what = "un cel de l'" + frameName(i);
+            const auto what = [&] { return "un cel de l'" + frameName(i); };
             if (c.layer >= static_cast<int>(file.layers.size()))
-                refuse(what + " est sur le calque " + std::to_string(c.layer) + ", le fichier en a " +
+                refuse(what() + " est sur le calque " + std::to_string(c.layer) + ", le fichier en a " +
                        std::to_string(file.layers.size()));
             const Layer& l = file.layers[static_cast<std::size_t>(c.layer)];
             const bool tilemap = file.contents[static_cast<std::size_t>(c.content)].tilemap;
-            if (l.type == LayerType::group) refuse(what + " est sur le groupe " + quoted(l.name));
+            if (l.type == LayerType::group) refuse(what() + " est sur le groupe " + quoted(l.name));
             if (tilemap != (l.type == LayerType::tilemap))
-                refuse(what + (tilemap ? " est une carte de tuiles sur le calque d'image " : " est une image sur le calque de tuiles ") +
+                refuse(what() + (tilemap ? " est une carte de tuiles sur le calque d'image " : " est une image sur le calque de tuiles ") +
                        quoted(l.name));
         }
     for (const Layer& l : file.layers)
