@@ -120,8 +120,9 @@ echo "convert --mask --grid 16x16 d'un PNG 16 bits de 1280x1024      : $(peak co
 # Hostile Aseprite files of a few bytes a layer or a frame, at growing counts
 # (tools/bench_aseprite): N image layers under N - 1 nested groups, flat or
 # each group composited on its own; N frames of 1x1 that each change a
-# palette claiming 65,536 entries; a sheet of N frames whose N tags have one
-# name, for info --basic. Time and memory grow as N does.
+# palette claiming 65,536 entries (--nearest, since each frame's own table
+# keeps no indices); a sheet of N frames whose N tags have one name, for
+# info --basic. Time and memory grow as N does.
 for n in 1000 10000 65535; do
   for kind in nested composited; do
     "$aseprite" "$kind" "$n" "$kind$n.aseprite"
@@ -130,12 +131,12 @@ for n in 1000 10000 65535; do
 done
 for n in 512 4096; do
   "$aseprite" palettes "$n" "palettes$n.aseprite"
-  printf '%-64s : %s\n' "info de $n images changeant une palette de 65536 couleurs" "$(peak info "palettes$n.aseprite")"
+  printf '%-64s : %s\n' "info de $n images changeant une palette de 65536 couleurs" "$(peak info --nearest "palettes$n.aseprite")"
 done
 for n in 2000 8000 32000; do
   "$aseprite" tags "$n" "T$n.ASE"
   "$bin" convert "T$n.ASE" 2>/dev/null
-  printf '%-64s : %s\n' "info --basic d'une planche de $n images à $n étiquettes « marche »" "$(peak info --basic "T$n.spt")"
+  printf '%-64s : %s\n' "info --basic de $n images à $n étiquettes « marche »" "$(peak info --basic "T$n.spt")"
 done
 
 # 100 pictures of 64x64 in true colour, pixel art and waves of many colours;
