@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Measures sprite12 in a Release build (build-release/): conversions against
 # cp of the same files, the viewers' drawing, the memory a huge PNG takes to
-# be refused, the time and memory of GIFs whose images lie off their screen,
-# palette against pngquant on the montage of the same pictures,
-# and convert --dither against convert. Each timing is the median of rounds in
+# be refused, the time and memory of GIFs whose images lie off their screen
+# and of hostile Aseprite files at growing counts, palette against pngquant
+# on the montage of the same pictures, and convert --dither against convert.
+# Each timing is the median of rounds in
 # which the two sides alternate, so that the machine's load weighs on both
 # alike. Timings live here, never in the tests.
 set -euo pipefail
@@ -14,13 +15,14 @@ jobs=$(nproc); [ "$jobs" -gt 4 ] && jobs=4
 # Quiet unless the build fails.
 mkdir -p build-release
 if ! { cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF &&
-       cmake --build build-release -j "$jobs" --target sprite12 bench_pictures bench_writes; } >build-release/build.log 2>&1; then
+       cmake --build build-release -j "$jobs" --target sprite12 bench_pictures bench_writes bench_aseprite; } >build-release/build.log 2>&1; then
   cat build-release/build.log >&2
   exit 1
 fi
 bin=$PWD/build-release/sprite12
 make=$PWD/build-release/tools/bench_pictures
 writes=$PWD/build-release/tools/bench_writes
+aseprite=$PWD/build-release/tools/bench_aseprite
 # On the disk of the build, not in /tmp, which may be a RAM disk: the sync of
 # the durable writes would cost nothing there.
 work=$(mktemp -d -p "$PWD/build-release")
@@ -130,6 +132,28 @@ offscreen 1000 >offscreen1000.gif
 offscreen 4096 >offscreen4096.gif
 echo "info --nearest d'un GIF 1x1 de 1000 images de 32767x40 (2 Mo)  : $(peak info --nearest offscreen1000.gif)"
 echo "  de 4096 images (8 Mo)                                        : $(peak info --nearest offscreen4096.gif)"
+
+# Hostile Aseprite files of a few bytes a layer or a frame, at growing counts
+# (tools/bench_aseprite): N image layers under N - 1 nested groups, flat or
+# each group composited on its own; N frames of 1x1 that each change a
+# palette claiming 65,536 entries (--nearest, since each frame's own table
+# keeps no indices); a sheet of N frames whose N tags have one name, for
+# info --basic. Time and memory grow as N does.
+for n in 1000 10000 65535; do
+  for kind in nested composited; do
+    "$aseprite" "$kind" "$n" "$kind$n.aseprite"
+    printf '%-64s : %s\n' "info de $n calques sous $((n - 1)) groupes ($kind)" "$(peak info "$kind$n.aseprite")"
+  done
+done
+for n in 512 4096; do
+  "$aseprite" palettes "$n" "palettes$n.aseprite"
+  printf '%-64s : %s\n' "info de $n images changeant une palette de 65536 couleurs" "$(peak info --nearest "palettes$n.aseprite")"
+done
+for n in 2000 8000 32000; do
+  "$aseprite" tags "$n" "T$n.ASE"
+  "$bin" convert "T$n.ASE" 2>/dev/null
+  printf '%-64s : %s\n' "info --basic de $n images à $n étiquettes « marche »" "$(peak info --basic "T$n.spt")"
+done
 
 # 100 pictures of 64x64 in true colour, pixel art and waves of many colours;
 # pngquant gets their montage, side by side (ImageMagick), as one picture.

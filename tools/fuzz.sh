@@ -49,6 +49,9 @@ for name in "${harnesses[@]}"; do
   options=(-max_total_time="$seconds" -timeout=30 -print_final_stats=1 "-artifact_prefix=build-fuzz/crashes/$name-")
   dict=$(dictionary "$name")
   [ -n "$dict" ] && options+=("-dict=$dict")
+  # Inputs of 64 KB for the Aseprite reader, where deep groups and many frames
+  # of palettes fit: libFuzzer would take 4 KB, or its largest seed.
+  [ "$name" = aseprite ] && options+=(-max_len=65536)
   status=0
   "build-fuzz/tests/fuzz/fuzz_$name" "${options[@]}" "build-fuzz/corpus/$name" >"$log" 2>&1 </dev/null || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)

@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 
+#include "aseprite_writer.h"
 #include "command_test.h"
 #include "delta_e.h"
 #include "dither.h"
@@ -589,6 +590,31 @@ TEST_F(AsepriteWalk, TagLayerAndHideChooseWhatIsConverted)
     EXPECT_EQ(unknown.status, 1);
     EXPECT_NE(unknown.errors.find("pas d'étiquette « vol » (étiquettes : marche, saut)"), std::string::npos)
         << unknown.errors;
+}
+
+// The screen is asked of the canvas alone: a tileset's tiles lie one below the
+// other in the file, 40 of 16x16 a picture of 16x640 that no frame is.
+TEST(Convert, AnAsepriteTilesetTallerThanTheScreenConverts)
+{
+    harness::TempDir dir;
+    asefile::Sprite s{.width = 32, .height = 32, .depth = asefile::Depth::indexed};
+    for (const rt::Rgb6& c : rt::standardPalette()) s.palette.push_back({rt::to8bit(c.r), rt::to8bit(c.g), rt::to8bit(c.b), 255});
+    const auto indexOf = [](int tile) { return 1 + tile % 15; };
+    asefile::Tileset tiles{.tileWidth = 16, .tileHeight = 16};
+    for (int k = 0; k < 40; ++k) tiles.tiles.push_back(asefile::indexed(16, 16, [&](int, int) { return indexOf(k); }));
+    s.tilesets = {tiles};
+    s.layers = {{.name = "carte", .type = asefile::LayerType::tilemap}};
+    const std::vector<std::uint32_t> ids = {39, 1, 20, 33};
+    s.frames = {{.cels = {{.kind = asefile::CelKind::tilemap, .tilemap = {.columns = 2, .rows = 2, .tiles = ids}}}}};
+    asefile::save(dir.path() / "CARTE.aseprite", asefile::write(s));
+    const auto result = command(dir.path(), {"convert", (dir.path() / "CARTE.aseprite").string()});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const Bytes sprite = layout::readBytes(dir.path() / "CARTE.spt");
+    ASSERT_EQ(static_cast<long>(sprite.size()), layout::arrayBytes(32, 32));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            ASSERT_EQ(layout::arrayPixel(sprite, x, y), indexOf(static_cast<int>(ids[static_cast<std::size_t>(y / 16 * 2 + x / 16)])))
+                << x << "," << y;
 }
 
 // The colour of entry `index` of a bitmap's colour table, read where the

@@ -170,4 +170,49 @@ std::vector<std::pair<std::string, Sprite>> all()
             {"group-flat", groupOpacity(false)}};
 }
 
+Sprite nestedGroups(int groups, int layers, bool composited)
+{
+    Sprite s{.width = 1, .height = 1, .groupsComposited = composited};
+    for (int level = 0; level < groups; ++level)
+        s.layers.push_back({.name = "G" + std::to_string(level), .type = LayerType::group, .childLevel = level});
+    for (int i = 0; i < layers; ++i) s.layers.push_back({.name = "P" + std::to_string(i), .childLevel = groups});
+    s.frames.resize(1);
+    s.frames[0].cels = {{.layer = groups, .image = solid(1, 1, kWhite)}};
+    return s;
+}
+
+Colour paletteFrameColour(int frame)
+{
+    return {static_cast<std::uint8_t>(frame), static_cast<std::uint8_t>(frame >> 8), 200, 255};
+}
+
+Sprite paletteFrames(int frames, std::uint32_t size)
+{
+    Sprite s{.width = 1, .height = 1, .depth = Depth::indexed};
+    s.layers = {{.name = "Fond"}};
+    for (int i = 0; i < frames; ++i)
+        s.frames.push_back({.cels = {{.kind = CelKind::raw, .image = asefile::indexed(1, 1, [](int, int) { return 1; })}},
+                            .extraChunks = {asefile::paletteChunk({paletteFrameColour(i)}, asefile::PaletteChunk::current, 1, size)}});
+    return s;
+}
+
+Sprite manyTags(int frames, int tags)
+{
+    Sprite s{.width = 1, .height = 1};
+    s.layers = {{.name = "Perso"}};
+    s.frames.resize(static_cast<std::size_t>(frames));
+    s.frames[0].cels = {{.image = solid(1, 1, kWhite)}};
+    for (std::size_t i = 1; i < s.frames.size(); ++i) s.frames[i].cels = {{.kind = CelKind::linked}};
+    for (int i = 0; i < tags; ++i) s.tags.push_back({.name = "marche", .from = i % frames, .to = i % frames});
+    return s;
+}
+
+std::vector<std::pair<std::string, Sprite>> hostile()
+{
+    return {{"deep-groups", nestedGroups(30, 1, true)},
+            {"nested-layers", nestedGroups(12, 12, false)},
+            {"palette-frames", paletteFrames(12, 65536)},
+            {"many-tags", manyTags(8, 32)}};
+}
+
 }  // namespace fixtures

@@ -79,4 +79,26 @@ asefile::Sprite groupOpacity(bool composited);
 // Every fixture above, named, for the fuzzer's seeds.
 std::vector<std::pair<std::string, asefile::Sprite>> all();
 
+// Shapes that no editor saves but a few bytes make, at any count.
+
+// 1x1 RGBA: `groups` groups, each in the one before ("G0" at the top, "G1" in
+// it...), then `layers` image layers in the deepest ("P0", "P1"...), of which
+// P0 alone has a cel, white. Groups composited on their own (header flag 2)
+// or not.
+asefile::Sprite nestedGroups(int groups, int layers, bool composited);
+
+// 1x1 indexed, `frames` frames, each with a cel of index 1 and a palette
+// chunk of its own that makes the palette `size` entries long and entry 1
+// paletteFrameColour(frame).
+asefile::Sprite paletteFrames(int frames, std::uint32_t size);
+asefile::Colour paletteFrameColour(int frame);
+
+// 1x1 RGBA, `frames` frames of white and `tags` tags all called "marche",
+// tag i over frame i % frames alone.
+asefile::Sprite manyTags(int frames, int tags);
+
+// The shapes above at a few KB each, named: seeds of the fuzzer, which grows
+// and breaks them.
+std::vector<std::pair<std::string, asefile::Sprite>> hostile();
+
 }  // namespace fixtures

@@ -168,18 +168,18 @@ std::string celChunk(const Cel& c)
     return chunk(0x2005, b.s);
 }
 
-std::string paletteChunk(const std::vector<Colour>& colours, PaletteChunk kind)
+std::string paletteChunk(const std::vector<Colour>& colours, PaletteChunk kind, std::uint32_t first, std::uint32_t size)
 {
     Bytes b;
     if (kind == PaletteChunk::current) {
-        const auto n = static_cast<std::uint32_t>(colours.size());
-        b.dword(n).dword(0).dword(n - 1).zeros(8);
+        const auto end = first + static_cast<std::uint32_t>(colours.size());
+        b.dword(size ? size : end).dword(first).dword(end - 1).zeros(8);
         for (const Colour& c : colours) b.word(0).byte(c.red).byte(c.green).byte(c.blue).byte(c.alpha);
         return chunk(0x2019, b.s);
     }
-    // One packet of every colour, from entry 0.
+    // One packet of every colour, from entry `first`.
     const int shift = kind == PaletteChunk::old6Bits ? 2 : 0;
-    b.word(1).byte(0).byte(static_cast<unsigned>(colours.size() & 0xFF));
+    b.word(1).byte(first).byte(static_cast<unsigned>(colours.size() & 0xFF));
     for (const Colour& c : colours) b.byte(c.red >> shift).byte(c.green >> shift).byte(c.blue >> shift);
     return chunk(static_cast<int>(kind), b.s);
 }

@@ -133,8 +133,11 @@ std::string chunk(int type, const std::string& data);
 // The chunk of one cel, for frames built chunk by chunk.
 std::string celChunk(const Cel& cel);
 
-// The chunk of `kind` that sets the palette's entries from 0 to `colours`.
-std::string paletteChunk(const std::vector<Colour>& colours, PaletteChunk kind = PaletteChunk::current);
+// The chunk of `kind` that sets the palette's entries from `first` on to
+// `colours`; the current kind also gives the palette's new size, `size`, or
+// just enough for them when 0.
+std::string paletteChunk(const std::vector<Colour>& colours, PaletteChunk kind = PaletteChunk::current,
+                         std::uint32_t first = 0, std::uint32_t size = 0);
 
 // The zlib stream of `bytes`.
 std::string compressed(const std::vector<std::uint8_t>& bytes);

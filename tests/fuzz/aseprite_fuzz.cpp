@@ -1,5 +1,5 @@
-// The Aseprite reader on any bytes in memory, with small limits so that every
-// input is read in a few milliseconds at most. A refusal gives a reason and no
+// The Aseprite reader on any bytes in memory, up to 64 KB (tools/fuzz.sh), with
+// small limits so that every input is read in a few milliseconds at most. A refusal gives a reason and no
 // frame; a success gives frames of the canvas's size, each as indexed or as
 // coloured as the others, one duration each, tags within the frames. When
 // the file has layers, it is read again from its last layer alone with its

@@ -2,8 +2,10 @@
 # Writes the seed corpus of each harness into CORPUS/NAME: the pictures of
 # tools/make_fixtures.sh (the samples, small bitmaps, the samples in every
 # depth, header and PNG type outside tools write, GIFs, the Aseprite reader's
-# test fixtures) and what convert makes of them; the GIFs of images past their
-# screen, the key scripts, paths and argument lists are written here. Each harness's comment says how it reads its input;
+# test fixtures) and what convert makes of them, with the hostile shapes of
+# the Aseprite fixtures (deep groups, palette frames, tags) for its reader;
+# the GIFs of images past their screen, the key scripts, paths and argument
+# lists are written here. Each harness's comment says how it reads its input;
 # a reader's harness EXT_reader takes the files of extension EXT as they are.
 # Seeds are rewritten on every run; what the fuzzer added stays.
 # $1: the fuzz build folder (tools/fuzz.sh's build-fuzz), whose
@@ -24,6 +26,7 @@ bash "$tools/make_fixtures.sh" "$build" files
 mapfile -t harnesses <"$build/tests/fuzz/harnesses"
 for name in "${harnesses[@]}"; do mkdir -p "$corpus/$name"; done
 cp files/*.aseprite "$corpus/aseprite/"
+"$build/tools/aseprite_seeds" --hostile "$corpus/aseprite"
 for f in files/*.* files/bsave/*; do
   seed=${f#files/}
   seed=${seed//\//-}

@@ -155,7 +155,7 @@ Composited Compositor::frame(std::size_t index)
         // Group by group, every layer looked at.
         budget_.spend(static_cast<std::int64_t>(file_.layers.size()));
         for (const Cel& c : f.cels) celOfLayer_[static_cast<std::size_t>(c.layer)] = &c;
-        composeGroup(-1, f, canvas);
+        composeGroups(f, canvas);
         for (const Cel& c : f.cels) celOfLayer_[static_cast<std::size_t>(c.layer)] = nullptr;
     } else {
         composeAll(f, canvas);
@@ -189,34 +189,59 @@ void Compositor::composeAll(const Frame& frame, Canvas& canvas)
     for (const Item& item : items) draw(*item.cel, frame, canvas);
 }
 
-void Compositor::composeGroup(int group, const Frame& frame, Canvas& canvas)
+void Compositor::composeGroups(const Frame& frame, Canvas& top)
 {
-    std::vector<Item> items;
-    for (const int child : children_[group < 0 ? file_.layers.size() : static_cast<std::size_t>(group)]) {
-        if (!bearsCels_[static_cast<std::size_t>(child)]) continue;
-        if (file_.layers[static_cast<std::size_t>(child)].type == LayerType::group) {
-            items.push_back({child, 0, nullptr});
+    // The groups open, the top level first, each with its canvas and what is
+    // left to draw into it: a list of their own rather than the call stack,
+    // which a file's nesting would overflow at some thousands of levels.
+    struct Level {
+        int group;  // -1 for the top level
+        std::vector<Item> items;
+        std::size_t next;
+        Canvas canvas;
+    };
+    const auto itemsOf = [&](int group) {
+        std::vector<Item> items;
+        for (const int child : children_[group < 0 ? file_.layers.size() : static_cast<std::size_t>(group)]) {
+            if (!bearsCels_[static_cast<std::size_t>(child)]) continue;
+            if (file_.layers[static_cast<std::size_t>(child)].type == LayerType::group) {
+                items.push_back({child, 0, nullptr});
+                continue;
+            }
+            if (const Cel* cel = celOfLayer_[static_cast<std::size_t>(child)]) items.push_back({child, cel->zIndex, cel});
+        }
+        std::stable_sort(items.begin(), items.end());
+        return items;
+    };
+    std::vector<Level> open;
+    open.push_back({-1, itemsOf(-1), 0, std::move(top)});
+    for (;;) {
+        Level& level = open.back();
+        if (level.next < level.items.size()) {
+            const Item item = level.items[level.next++];
+            if (item.cel) {
+                draw(*item.cel, frame, level.canvas);
+                continue;
+            }
+            const Layer& l = file_.layers[static_cast<std::size_t>(item.layer)];
+            if (l.blendMode != 0)
+                refuse("le groupe " + quoted(l.name) + " est en mode de fusion " + blendModeName(l.blendMode) +
+                       " : seul le mode Normal est pris en charge");
+            Canvas inner(level.canvas.width, level.canvas.height, level.canvas.exact);
+            open.push_back({item.layer, itemsOf(item.layer), 0, std::move(inner)});
             continue;
         }
-        if (const Cel* cel = celOfLayer_[static_cast<std::size_t>(child)]) items.push_back({child, cel->zIndex, cel});
+        if (open.size() == 1) break;
+        // A group drawn whole goes onto the canvas of the one it lies in, at its opacity.
+        const Level done = std::move(level);
+        open.pop_back();
+        Canvas& below = open.back().canvas;
+        budget_.spend(static_cast<std::int64_t>(below.width) * below.height);
+        const int opacity = opacityOf(done.group);
+        for (std::size_t i = 0; i < done.canvas.colours.size(); ++i)
+            put(below, i, done.canvas.colours[i], opacity, done.canvas.exact ? done.canvas.indices[i] : -1);
     }
-    std::stable_sort(items.begin(), items.end());
-    for (const Item& item : items) {
-        if (item.cel) {
-            draw(*item.cel, frame, canvas);
-            continue;
-        }
-        const Layer& l = file_.layers[static_cast<std::size_t>(item.layer)];
-        if (l.blendMode != 0)
-            refuse("le groupe " + quoted(l.name) + " est en mode de fusion " + blendModeName(l.blendMode) +
-                   " : seul le mode Normal est pris en charge");
-        Canvas inner(canvas.width, canvas.height, canvas.exact);
-        composeGroup(item.layer, frame, inner);
-        budget_.spend(static_cast<std::int64_t>(canvas.width) * canvas.height);
-        const int opacity = opacityOf(item.layer);
-        for (std::size_t i = 0; i < inner.colours.size(); ++i)
-            put(canvas, i, inner.colours[i], opacity, inner.exact ? inner.indices[i] : -1);
-    }
+    top = std::move(open.back().canvas);
 }
 
 void Compositor::draw(const Cel& cel, const Frame& frame, Canvas& canvas)
@@ -226,15 +251,14 @@ void Compositor::draw(const Cel& cel, const Frame& frame, Canvas& canvas)
         refuse("le calque " + quoted(l.name) + " est en mode de fusion " + blendModeName(l.blendMode) +
                " : seul le mode Normal est pris en charge");
     const CelContent& content = file_.contents[static_cast<std::size_t>(cel.content)];
-    const std::string what =
-        "le cel du calque " + quoted(l.name) + " dans l'image " + std::to_string(&frame - file_.frames.data());
-    const std::string& bytes = decoded(cel.content, what);
+    const std::string& bytes = decoded(cel, frame);
     if (content.tilemap) drawTiles(cel, content, bytes, frame, canvas);
     else drawImage(cel, content, bytes, frame, canvas);
 }
 
-const std::string& Compositor::decoded(int index, const std::string& what)
+const std::string& Compositor::decoded(const Cel& cel, const Frame& frame)
 {
+    const int index = cel.content;
     const CelContent& content = file_.contents[static_cast<std::size_t>(index)];
     if (!content.compressed) return content.data;
     if (const auto found = decoded_.find(index); found != decoded_.end()) return found->second;
@@ -242,7 +266,9 @@ const std::string& Compositor::decoded(int index, const std::string& what)
     budget_.spend(pixels);
     const int bytes = content.tilemap ? content.bitsPerTile / 8 : bytesPerPixel(file_.depth);
     Inflated out = inflateExactly(content.data, static_cast<std::size_t>(pixels * bytes));
-    if (out.refusal) refuse(what + " : " + *out.refusal);
+    if (out.refusal)
+        refuse("le cel du calque " + quoted(file_.layers[static_cast<std::size_t>(cel.layer)].name) + " dans l'image " +
+               std::to_string(&frame - file_.frames.data()) + " : " + *out.refusal);
     if (keptPixels_ + pixels > budget_.framePixels()) {
         scratch_ = std::move(out.bytes);
         return scratch_;

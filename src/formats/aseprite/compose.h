@@ -37,14 +37,15 @@ public:
 
 private:
     struct Canvas;
-    void composeGroup(int group, const Frame& frame, Canvas& canvas);
+    void composeGroups(const Frame& frame, Canvas& top);
     void composeAll(const Frame& frame, Canvas& canvas);
     void draw(const Cel& cel, const Frame& frame, Canvas& canvas);
     void drawImage(const Cel& cel, const CelContent& content, const std::string& pixels, const Frame& frame,
                    Canvas& canvas);
     void drawTiles(const Cel& cel, const CelContent& content, const std::string& tiles, const Frame& frame,
                    Canvas& canvas);
-    const std::string& decoded(int content, const std::string& what);
+    // The pixels or tiles of the cel's content, decoded once.
+    const std::string& decoded(const Cel& cel, const Frame& frame);
     int opacityOf(int layer) const;
 
     const File& file_;

@@ -18,6 +18,14 @@ constexpr std::uint16_t kFrameMagic = 0xF1FA;
 // Palettes past this are no palette an editor writes: refused before the
 // memory is taken.
 constexpr std::uint32_t kMostColours = 65536;
+// The entries an indexed pixel, one byte, can be: a larger palette (an RGBA
+// sprite's swatches, which the editor lets grow) is kept to them, since no
+// pixel can show the others.
+constexpr std::uint32_t kIndexedColours = 256;
+// What lists each frame with its tags stays a few lines of text a frame, however
+// many frames a file has: no frame in more tags, no tag of a longer name.
+constexpr int kMostTagsOnAFrame = 16;
+constexpr std::size_t kLongestTagName = 255;
 
 namespace chunk {
 constexpr int oldPalette = 0x0004, oldPalette6 = 0x0011, layer = 0x2004, cel = 0x2005, tags = 0x2018,
@@ -26,11 +34,16 @@ constexpr int oldPalette = 0x0004, oldPalette6 = 0x0011, layer = 0x2004, cel = 0
 
 [[noreturn]] void refuse(std::string reason) { throw Refusal{std::move(reason)}; }
 
+// What the messages call a frame and a chunk, made only for a refusal: a file
+// has thousands of them.
+std::string frameName(std::size_t frame) { return "image " + std::to_string(frame); }
+std::string chunkName(std::uint32_t chunk, std::size_t frame) { return "bloc " + std::to_string(chunk) + " de l'" + frameName(frame); }
+
 // The fields of one chunk, read in order; reading past its end refuses the
 // file, naming what was read.
 class Fields {
 public:
-    Fields(std::string_view data, std::string what) : data_(data), what_(std::move(what)) {}
+    Fields(std::string_view data, std::uint32_t chunk, std::size_t frame) : data_(data), chunk_(chunk), frame_(frame) {}
 
     std::uint32_t byte() { return take(1)[0]; }
     std::uint32_t word()
@@ -57,12 +70,12 @@ public:
         return r;
     }
     std::size_t left() const { return data_.size() - next_; }
-    const std::string& what() const { return what_; }
+    std::string what() const { return chunkName(chunk_, frame_); }
 
 private:
     const unsigned char* take(std::size_t n)
     {
-        if (n > left()) refuse(what_ + " : bloc trop court (" + counted(static_cast<long>(data_.size()), "octet") + ")");
+        if (n > left()) refuse(what() + " : bloc trop court (" + counted(static_cast<long>(data_.size()), "octet") + ")");
         const auto* at = reinterpret_cast<const unsigned char*>(data_.data() + next_);
         next_ += n;
         return at;
@@ -70,7 +83,8 @@ private:
 
     std::string_view data_;
     std::size_t next_ = 0;
-    std::string what_;
+    std::uint32_t chunk_;
+    std::size_t frame_;
 };
 
 std::uint32_t little(const std::string& bytes, std::size_t at, int count)
@@ -79,8 +93,6 @@ std::uint32_t little(const std::string& bytes, std::size_t at, int count)
     for (int i = count - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
     return v;
 }
-
-std::string frameName(std::size_t frame) { return "image " + std::to_string(frame); }
 
 // A change of the palette, in the frame where it appears.
 struct PaletteChange {
@@ -95,6 +107,10 @@ struct PaletteChange {
 struct Parser {
     const ByteSource& source;
     const PictureLimits& limits;
+    // The same without the caller's rule, which says what a frame may be: a
+    // cel may be larger than the canvas (what lies past it is cut) and a
+    // tileset's tiles lie one below the other, neither ever shown whole.
+    const PictureLimits unruled;
     Budget& budget;
     File file;
     std::vector<PaletteChange> paletteChanges;
@@ -117,6 +133,7 @@ struct Parser {
     void tileset(Fields& f);
     void resolveLinks();
     void checkCels();
+    void checkTags() const;
     void buildPalettes();
 };
 
@@ -142,6 +159,9 @@ void Parser::header()
     if (static_cast<std::int64_t>(frames) * file.width * file.height > budget.framePixels())
         refuse(counted(frames, "image") + " de " + std::to_string(file.width) + "x" + std::to_string(file.height) +
                " : trop de pixels en tout (au plus " + std::to_string(budget.framePixels()) + ")");
+    if (frames > static_cast<std::uint64_t>(source.length - kHeaderBytes) / kFrameHeaderBytes)
+        refuse("fichier tronqué : " + counted(source.length, "octet") + ", ses " + counted(frames, "image") +
+               " en demandent au moins " + std::to_string(kHeaderBytes + kFrameHeaderBytes * frames));
     const int speed = static_cast<int>(little(head, 18, 2));
     file.frames.resize(frames);
     for (Frame& frame : file.frames) frame.durationMs = speed > 0 ? speed : 100;
@@ -155,35 +175,34 @@ void Parser::frames()
 
 void Parser::frame(std::size_t index, long& offset)
 {
-    const std::string where = frameName(index) + " (sur " + std::to_string(file.frames.size()) + ")";
+    const auto where = [&] { return frameName(index) + " (sur " + std::to_string(file.frames.size()) + ")"; };
     const std::string head = source.read(offset, std::min(kFrameHeaderBytes, source.length - offset));
     if (static_cast<long>(head.size()) < kFrameHeaderBytes)
-        refuse("fichier tronqué : " + counted(source.length, "octet") + ", l'" + where + " manque");
+        refuse("fichier tronqué : " + counted(source.length, "octet") + ", l'" + where() + " manque");
     if (little(head, 4, 2) != kFrameMagic)
-        refuse("l'" + where + " n'a pas d'en-tête d'image à l'octet " + std::to_string(offset));
+        refuse("l'" + where() + " n'a pas d'en-tête d'image à l'octet " + std::to_string(offset));
     const std::uint32_t bytes = little(head, 0, 4), oldCount = little(head, 6, 2), newCount = little(head, 12, 4);
-    if (bytes < kFrameHeaderBytes) refuse("l'" + where + " dit faire " + counted(bytes, "octet") + ", moins que son en-tête");
+    if (bytes < kFrameHeaderBytes) refuse("l'" + where() + " dit faire " + counted(bytes, "octet") + ", moins que son en-tête");
     if (bytes > static_cast<std::uint64_t>(source.length - offset))
-        refuse("fichier tronqué : " + counted(source.length, "octet") + ", l'" + where + " en demande " +
+        refuse("fichier tronqué : " + counted(source.length, "octet") + ", l'" + where() + " en demande " +
                std::to_string(offset + static_cast<std::int64_t>(bytes)));
     if (const std::uint32_t duration = little(head, 8, 2); duration > 0)
         file.frames[index].durationMs = static_cast<int>(duration);
     const long bodyBytes = static_cast<long>(bytes) - kFrameHeaderBytes;
     const std::string body = source.read(offset + kFrameHeaderBytes, bodyBytes);
-    if (static_cast<long>(body.size()) != bodyBytes) refuse("fichier tronqué : l'" + where + " est incomplète");
+    if (static_cast<long>(body.size()) != bodyBytes) refuse("fichier tronqué : l'" + where() + " est incomplète");
     // The 32-bit count, when there is one, holds for frames of more than 0xFFFE chunks.
     const std::uint32_t count = newCount != 0 ? newCount : oldCount;
     std::size_t at = 0;
     for (std::uint32_t c = 0; c < count; ++c) {
-        const std::string chunkName = "bloc " + std::to_string(c) + " de l'" + frameName(index);
         if (body.size() - at < kChunkHeaderBytes)
-            refuse("l'" + where + " annonce " + counted(count, "bloc") + " mais n'en contient que " + std::to_string(c));
+            refuse("l'" + where() + " annonce " + counted(count, "bloc") + " mais n'en contient que " + std::to_string(c));
         const std::uint32_t size = little(body, at, 4);
         const int type = static_cast<int>(little(body, at + 4, 2));
-        if (size < kChunkHeaderBytes) refuse(chunkName + " : taille de " + counted(size, "octet") + ", moins que son en-tête");
+        if (size < kChunkHeaderBytes) refuse(chunkName(c, index) + " : taille de " + counted(size, "octet") + ", moins que son en-tête");
         if (size > body.size() - at)
-            refuse(chunkName + " : ses " + counted(size, "octet") + " dépassent la fin de l'image");
-        Fields fields(std::string_view(body).substr(at + kChunkHeaderBytes, size - kChunkHeaderBytes), chunkName);
+            refuse(chunkName(c, index) + " : ses " + counted(size, "octet") + " dépassent la fin de l'image");
+        Fields fields(std::string_view(body).substr(at + kChunkHeaderBytes, size - kChunkHeaderBytes), c, index);
         chunkOf(index, type, fields);
         at += size;
     }
@@ -239,7 +258,7 @@ void Parser::cel(std::size_t frame, Fields& f)
     const std::uint32_t type = f.word();
     c.zIndex = f.shortValue();
     f.skip(5);
-    const std::string what = "le cel du calque " + std::to_string(c.layer) + " dans l'" + frameName(frame);
+    const auto what = [&] { return "le cel du calque " + std::to_string(c.layer) + " dans l'" + frameName(frame); };
     std::vector<Cel>& cels = file.frames[frame].cels;
     if (!celOf.emplace(std::pair(frame, c.layer), cels.size()).second)
         refuse("l'" + frameName(frame) + " a deux cels pour le calque " + std::to_string(c.layer));
@@ -248,14 +267,14 @@ void Parser::cel(std::size_t frame, Fields& f)
         cels.push_back(c);
         return;
     }
-    if (type > 3) refuse(what + " est d'un type inconnu (" + std::to_string(type) + ")");
+    if (type > 3) refuse(what() + " est d'un type inconnu (" + std::to_string(type) + ")");
     CelContent content;
     content.tilemap = type == 3;
     content.compressed = type != 0;
     content.width = f.word();
     content.height = f.word();
-    if (auto tooLarge = sizeRefusal(content.width, content.height, limits))
-        refuse(what + " : " + (content.tilemap ? "carte de tuiles trop grande, " : "") + *tooLarge);
+    if (auto tooLarge = sizeRefusal(content.width, content.height, unruled))
+        refuse(what() + " : " + (content.tilemap ? "carte de tuiles trop grande, " : "") + *tooLarge);
     std::int64_t bytes = static_cast<std::int64_t>(content.width) * content.height;
     if (content.tilemap) {
         content.bitsPerTile = static_cast<int>(f.word());
@@ -265,7 +284,7 @@ void Parser::cel(std::size_t frame, Fields& f)
         content.diagonalFlip = f.dword();
         f.skip(10);
         if (content.bitsPerTile != 8 && content.bitsPerTile != 16 && content.bitsPerTile != 32)
-            refuse(what + " : tuiles de " + counted(content.bitsPerTile, "bit") + " (8, 16 ou 32 bits)");
+            refuse(what() + " : tuiles de " + counted(content.bitsPerTile, "bit") + " (8, 16 ou 32 bits)");
         bytes *= content.bitsPerTile / 8;
     } else {
         bytes *= bytesPerPixel(file.depth);
@@ -273,7 +292,7 @@ void Parser::cel(std::size_t frame, Fields& f)
     std::string_view data = f.rest();
     if (!content.compressed) {
         if (static_cast<std::int64_t>(data.size()) < bytes)
-            refuse(what + " : pixels tronqués (" + counted(static_cast<long>(data.size()), "octet") + " sur " +
+            refuse(what() + " : pixels tronqués (" + counted(static_cast<long>(data.size()), "octet") + " sur " +
                    std::to_string(bytes) + ")");
         data = data.substr(0, static_cast<std::size_t>(bytes));
     }
@@ -295,6 +314,9 @@ void Parser::tags(Fields& f)
         t.repeat = static_cast<int>(f.word());
         f.skip(6 + 3 + 1);  // the colour, now in the user data after the chunk
         t.name = f.string();
+        if (t.name.size() > kLongestTagName)
+            refuse("l'étiquette " + std::to_string(file.tags.size()) + " a un nom de " +
+                   counted(static_cast<long>(t.name.size()), "octet") + " : au plus " + std::to_string(kLongestTagName));
         if (direction > 3)
             refuse("l'étiquette " + quoted(t.name) + " a un sens de lecture inconnu (" + std::to_string(direction) + ")");
         t.direction = static_cast<Tag::Direction>(direction);
@@ -321,8 +343,10 @@ void Parser::palette(std::size_t frame, Fields& f)
         c.blue = static_cast<std::uint8_t>(f.byte());
         c.alpha = static_cast<std::uint8_t>(f.byte());
         if (flags & 1) f.string();  // the colour's name
-        change.colours.push_back(c);
+        if (i < kIndexedColours) change.colours.push_back(c);
     }
+    change.size = std::min(*change.size, kIndexedColours);
+    change.first = std::min(change.first, kIndexedColours);
     paletteChanges.push_back(std::move(change));
 }
 
@@ -381,7 +405,7 @@ void Parser::tileset(Fields& f)
         return;
     }
     if (count > 0 && (t.tileWidth == 0 || t.tileHeight == 0)) refuse(what + " a des tuiles vides");
-    if (auto tooLarge = sizeRefusal(t.tileWidth, static_cast<std::int64_t>(t.tileHeight) * count, limits))
+    if (auto tooLarge = sizeRefusal(t.tileWidth, static_cast<std::int64_t>(t.tileHeight) * count, unruled))
         refuse(what + " : " + *tooLarge);
     const std::uint32_t length = f.dword();
     if (length > f.left()) refuse(what + " : ses données compressées dépassent le bloc");
@@ -403,16 +427,18 @@ void Parser::resolveLinks()
         auto [frame, cel] = linked;
         std::size_t target = firstTarget;
         const int layer = file.frames[frame].cels[cel].layer;
-        const std::string what = "le cel lié du calque " + std::to_string(layer) + " dans l'" + frameName(frame);
+        const auto what = [&, frame = frame] {
+            return "le cel lié du calque " + std::to_string(layer) + " dans l'" + frameName(frame);
+        };
         std::vector<Cel*> path;
         while (file.frames[frame].cels[cel].content < 0) {
             path.push_back(&file.frames[frame].cels[cel]);
-            if (path.size() > file.frames.size()) refuse(what + " : les liens font une boucle");
+            if (path.size() > file.frames.size()) refuse(what() + " : les liens font une boucle");
             if (target >= file.frames.size())
-                refuse(what + " renvoie à l'" + frameName(target) + ", le fichier en a " +
+                refuse(what() + " renvoie à l'" + frameName(target) + ", le fichier en a " +
                        std::to_string(file.frames.size()));
             const auto found = celOf.find(std::pair(target, layer));
-            if (found == celOf.end()) refuse(what + " renvoie à l'" + frameName(target) + ", sans cel pour ce calque");
+            if (found == celOf.end()) refuse(what() + " renvoie à l'" + frameName(target) + ", sans cel pour ce calque");
             frame = target;
             cel = found->second;
             if (const auto next = linkOf.find(std::pair(frame, cel)); next != linkOf.end()) target = next->second;
@@ -432,21 +458,36 @@ void Parser::checkCels()
 {
     for (std::size_t i = 0; i < file.frames.size(); ++i)
         for (const Cel& c : file.frames[i].cels) {
-            const std::string what = "un cel de l'" + frameName(i);
+            const auto what = [&] { return "un cel de l'" + frameName(i); };
             if (c.layer >= static_cast<int>(file.layers.size()))
-                refuse(what + " est sur le calque " + std::to_string(c.layer) + ", le fichier en a " +
+                refuse(what() + " est sur le calque " + std::to_string(c.layer) + ", le fichier en a " +
                        std::to_string(file.layers.size()));
             const Layer& l = file.layers[static_cast<std::size_t>(c.layer)];
             const bool tilemap = file.contents[static_cast<std::size_t>(c.content)].tilemap;
-            if (l.type == LayerType::group) refuse(what + " est sur le groupe " + quoted(l.name));
+            if (l.type == LayerType::group) refuse(what() + " est sur le groupe " + quoted(l.name));
             if (tilemap != (l.type == LayerType::tilemap))
-                refuse(what + (tilemap ? " est une carte de tuiles sur le calque d'image " : " est une image sur le calque de tuiles ") +
+                refuse(what() + (tilemap ? " est une carte de tuiles sur le calque d'image " : " est une image sur le calque de tuiles ") +
                        quoted(l.name));
         }
     for (const Layer& l : file.layers)
         if (l.type == LayerType::tilemap && !file.tileset(l.tileset))
             refuse("le calque " + quoted(l.name) + " prend ses tuiles du jeu " + std::to_string(l.tileset) +
                    ", que le fichier n'a pas");
+}
+
+void Parser::checkTags() const
+{
+    // How many tags begin on each frame, less those that ended before it.
+    std::vector<int> opening(file.frames.size() + 1, 0);
+    for (const Tag& t : file.tags) {
+        ++opening[static_cast<std::size_t>(t.first)];
+        --opening[static_cast<std::size_t>(t.last) + 1];
+    }
+    int tags = 0;
+    for (std::size_t frame = 0; frame < file.frames.size(); ++frame)
+        if ((tags += opening[frame]) > kMostTagsOnAFrame)
+            refuse("l'" + frameName(frame) + " est dans " + counted(tags, "étiquette") + " : au plus " +
+                   std::to_string(kMostTagsOnAFrame) + " sur une image");
 }
 
 void Parser::buildPalettes()
@@ -465,7 +506,8 @@ void Parser::buildPalettes()
             std::copy(change->colours.begin(), change->colours.end(), palette.begin() + change->first);
             changed = true;
         }
-        if (changed) file.palettes.push_back(palette);
+        // A frame shares the palette before it when its chunks leave it as it was.
+        if (changed && (file.palettes.empty() || palette != file.palettes.back())) file.palettes.push_back(palette);
         file.frames[frame].palette = static_cast<int>(file.palettes.size()) - 1;
     }
 }
@@ -512,11 +554,12 @@ std::string quoted(const std::string& name)
 
 File parseAseprite(const ByteSource& source, const PictureLimits& limits, Budget& budget)
 {
-    Parser p{source, limits, budget, {}, {}, {}, {}, {}, {}};
+    Parser p{source, limits, {limits.width, limits.height, limits.pixels, {}}, budget, {}, {}, {}, {}, {}, {}};
     p.header();
     p.frames();
     p.resolveLinks();
     p.checkCels();
+    p.checkTags();
     p.buildPalettes();
     return std::move(p.file);
 }

@@ -88,7 +88,7 @@ struct Cel {
 struct Frame {
     int durationMs = 100;
     std::vector<Cel> cels;
-    int palette = 0;  // into File::palettes
+    int palette = 0;  // into File::palettes, shared by the frames that leave it as it was
 };
 
 struct Tileset {
@@ -107,7 +107,7 @@ struct File {
     int transparentIndex = 0;
     std::vector<Layer> layers;
     std::vector<Frame> frames;
-    std::vector<std::vector<Rgba>> palettes;
+    std::vector<std::vector<Rgba>> palettes;  // 256 entries at most
     std::vector<CelContent> contents;
     std::vector<Tileset> tilesets;
     std::vector<Tag> tags;
@@ -117,7 +117,9 @@ struct File {
 
 // The file's header and chunks; throws Refusal when the file is broken, cut
 // short, or larger than `limits` (the canvas and every cel and tileset,
-// checked before any memory is taken for them).
+// checked before any memory is taken for them; the limits' rule holds for the
+// canvas alone), or when a frame is in more than 16 tags or a tag's name is
+// longer than 255 bytes.
 File parseAseprite(const ByteSource& source, const PictureLimits& limits, Budget& budget);
 
 // "« Ombre »", for messages.

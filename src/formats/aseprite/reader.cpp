@@ -33,19 +33,21 @@ std::vector<bool> drawnLayers(const std::vector<ase::Layer>& layers, const Layer
         for (const std::string& name : *names)
             if (std::none_of(layers.begin(), layers.end(), [&](const ase::Layer& l) { return l.name == name; }))
                 throw Refusal{"aucun calque ne s'appelle " + ase::quoted(name) + " ; " + layerList(layers)};
+    // Each layer's answer from its parent's, which comes before it in the
+    // file: a name chosen takes what the editor hides from there up.
+    struct Up {
+        bool hidden = false, named = false, shown = true;
+    };
+    std::vector<Up> up(layers.size());
     std::vector<bool> drawn(layers.size(), false);
     for (std::size_t i = 0; i < layers.size(); ++i) {
         const ase::Layer& l = layers[i];
+        const Up above = l.parent < 0 ? Up{} : up[static_cast<std::size_t>(l.parent)];
+        const bool chosen = among(choice.only, l.name);
+        up[i] = {above.hidden || among(choice.hidden, l.name), above.named || chosen,
+                 chosen || (l.has(ase::layerFlag::visible) && above.shown)};
         if (l.type == ase::LayerType::group || l.has(ase::layerFlag::reference)) continue;
-        // Up the groups: a name chosen takes what the editor hides from there up.
-        bool named = false, shown = true, hidden = false;
-        for (int j = static_cast<int>(i); j >= 0; j = layers[static_cast<std::size_t>(j)].parent) {
-            const ase::Layer& up = layers[static_cast<std::size_t>(j)];
-            hidden = hidden || among(choice.hidden, up.name);
-            if (!named && among(choice.only, up.name)) named = true;
-            else if (!named && !up.has(ase::layerFlag::visible)) shown = false;
-        }
-        drawn[i] = !hidden && shown && (named || choice.only.empty());
+        drawn[i] = !up[i].hidden && up[i].shown && (up[i].named || choice.only.empty());
     }
     return drawn;
 }

@@ -14,7 +14,8 @@
 // drawn but on background layers; tiles may be flipped (the diagonal flip
 // first, then the horizontal and the vertical ones). The palette is the
 // 0x2019 chunks', else the old 0x0004 and 0x0011 ones'; it may change from
-// a frame on. User data, slices, the colour profile and cel extras change
+// a frame on, and keeps its first 256 entries, all that an indexed pixel can
+// be. User data, slices, the colour profile and cel extras change
 // nothing of what is drawn and are skipped.
 //
 // The frames are indexed pictures, their indices the sprite's palette and
@@ -38,10 +39,13 @@ namespace formats {
 bool isAsepriteSignature(std::string_view head);
 
 // The sprite in `file`, from the layers `layers` chooses. Refused, with the
-// reason in French: a canvas larger than `limits` (before its pixels are
-// taken), a cel or a tileset larger than them, more frames than four such
-// canvases hold, a file whose decoding and compositing would draw more than
-// 64 of them; a name in `layers` that no layer has (the message lists the
+// reason in French: a canvas larger than `limits` or refused by their rule
+// (before its pixels are taken), a cel or a tileset larger than the limits
+// (their rule, which says what a frame may be, is not asked of them), more
+// frames than four such canvases hold, a file whose decoding and compositing
+// would draw more than 64 of them, groups nested so deep that their canvases
+// would not fit in four, a frame in more than 16 tags, a tag's name past 255
+// bytes; a name in `layers` that no layer has (the message lists the
 // layers); a blend mode other than Normal on a layer drawn, tiles kept in
 // another file; and any broken file: cut short, a size that lies, a zlib
 // stream that fails, a chunk past its frame, linked cels that loop or lead

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -678,6 +679,133 @@ TEST(Aseprite, WhatAFileMakesTheReaderDrawIsBounded)
     const formats::AnimationRead r = read(file, {}, {16, 16, 256});
     ASSERT_TRUE(r.refusal);
     EXPECT_NE(r.refusal->find("le fichier demande trop de calcul"), std::string::npos) << *r.refusal;
+}
+
+TEST(Aseprite, GroupsNestedTensOfThousandsDeepAreComposited)
+{
+    // 30,000 groups, each a canvas of its own: the deepest at opacity 128
+    // over nothing, its white comes up through all the others at alpha 128.
+    Sprite s = nestedGroups(30000, 1, true);
+    s.layers[29999].opacity = 128;
+    expectFrame(readWell(s), 0, Painting(1, 1, {255, 255, 255, 128}));
+    // A canvas a level: past four canvases of the limits' pixels, refused before any is made.
+    const formats::AnimationRead r = read(asefile::write(s), {}, {64, 64, 4096});
+    ASSERT_TRUE(r.refusal);
+    EXPECT_NE(r.refusal->find("groupes imbriqués sur 30000 niveaux : trop de mémoire pour les composer"), std::string::npos)
+        << *r.refusal;
+}
+
+TEST(Aseprite, LayersChosenUnderTensOfThousandsOfNestedGroups)
+{
+    // 65,534 groups G0 to G65533, each in the one before, over 65,535 layers
+    // P0 to P65534 in the deepest, of which P0 alone draws.
+    struct Case {
+        const char* what;
+        bool hiddenGroup;  // G40000 hidden
+        formats::LayerChoice choice;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"all shown", false, {}, true},
+        {"a group hidden half way", true, {}, false},
+        {"a group named below the hidden one", true, {{"G50000"}, {}}, true},
+        {"a group named above the hidden one", true, {{"G30000"}, {}}, false},
+        {"the layer itself named", true, {{"P0"}, {}}, true},
+        {"another layer named", false, {{"P65534"}, {}}, false},
+        {"a group left out", false, {{"G1"}, {"G60000"}}, false},
+    };
+    for (const bool composited : {false, true}) {
+        Sprite s = nestedGroups(65534, 65535, composited);
+        const std::string shown = asefile::write(s);
+        s.layers[40000].visible = false;
+        const std::string hidden = asefile::write(s);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (composited ? ", groups composited" : ""));
+            const formats::AnimationRead r = read(c.hiddenGroup ? hidden : shown, c.choice);
+            ASSERT_FALSE(r.refusal) << *r.refusal;
+            EXPECT_EQ(r.animation.layers.size(), 131069u);
+            expectFrame(r.animation, 0, Painting(1, 1, c.drawn ? kWhite : kNone));
+        }
+    }
+}
+
+TEST(Aseprite, APaletteKeepsItsFirst256EntriesInEveryFrame)
+{
+    // 4,096 frames, each making the palette 65,536 entries long and changing entry 1.
+    const formats::Animation a = readWell(paletteFrames(4096, 65536));
+    ASSERT_EQ(a.frames.size(), 4096u);
+    for (std::size_t i = 0; i < a.frames.size(); ++i) {
+        SCOPED_TRACE("image " + std::to_string(i));
+        ASSERT_TRUE(a.frames[i].indexed);
+        ASSERT_EQ(a.frames[i].table.size(), 256u);
+        ASSERT_EQ(a.frames[i].at(0, 0), rgba(paletteFrameColour(static_cast<int>(i))));
+    }
+    EXPECT_NE(a.kind.find("indexé (256 couleurs)"), std::string::npos) << a.kind;
+    // A palette of 300 entries given whole: its first 256 are the table.
+    Sprite s = indexedSprite();
+    for (int i = 5; i < 300; ++i) s.palette.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i / 2), 9, 255});
+    std::vector<Rgba> first;
+    for (std::size_t i = 0; i < 256; ++i) first.push_back(rgba(s.palette[i]));
+    EXPECT_EQ(readWell(s).frames[0].table, first);
+}
+
+TEST(Aseprite, WhatAFileClaimsPastWhatItCanShowIsRefusedNamingTheLimit)
+{
+    const auto overLinked = [](int tags, const std::string& name) {
+        return written([&](Sprite& s) {
+            for (int i = 0; i < tags; ++i) s.tags.push_back({.name = "tout", .to = 2});
+            s.tags.push_back({.name = name, .from = 1, .to = 1});
+        });
+    };
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* refusal;  // nothing: read
+    };
+    const Case cases[] = {
+        {"more frames than the file has bytes for", patched(asefile::write(linked()).substr(0, 200), 6, {0xff, 0xff}),
+         "fichier tronqué : 200 octets, ses 65535 images en demandent au moins 1048688"},
+        {"16 tags on a frame", overLinked(15, "saut"), nullptr},
+        {"17 tags on a frame", overLinked(16, "saut"), "l'image 1 est dans 17 étiquettes : au plus 16 sur une image"},
+        {"a tag name of 255 bytes", overLinked(0, std::string(255, 'x')), nullptr},
+        {"a tag name of 256 bytes", overLinked(1, std::string(256, 'x')), "l'étiquette 1 a un nom de 256 octets : au plus 255"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const formats::AnimationRead r = read(c.file);
+        if (!c.refusal) {
+            EXPECT_FALSE(r.refusal) << *r.refusal;
+            continue;
+        }
+        ASSERT_TRUE(r.refusal);
+        EXPECT_NE(r.refusal->find(c.refusal), std::string::npos) << *r.refusal;
+        EXPECT_TRUE(r.animation.frames.empty());
+    }
+}
+
+TEST(Aseprite, TheCallersRuleHoldsForTheCanvasNotForTilesetsOrCels)
+{
+    // A screen of 32x32 that the canvas must fit; 40 tiles of 16x16 lie one
+    // below the other (16x640), a cel of 40x40 is cut to the canvas.
+    formats::PictureLimits screen = kLimits;
+    screen.rule = [](long width, long height) -> std::optional<std::string> {
+        if (width > 32 || height > 32) return "plus grande que l'écran";
+        return std::nullopt;
+    };
+    Sprite s{.width = 32, .height = 32};
+    asefile::Tileset tiles{.id = 1, .tileWidth = 16, .tileHeight = 16};
+    for (int k = 0; k < 40; ++k) tiles.tiles.push_back(solid(16, 16, k == 39 ? kGreen : kRed));
+    s.tilesets = {tiles};
+    s.layers = {{.name = "Fond"}, {.name = "Carte", .type = LayerType::tilemap, .tileset = 1}};
+    s.frames = {{.cels = {{.layer = 0, .x = -4, .y = -4, .image = solid(40, 40, kBlue)},
+                          {.layer = 1, .x = 16, .kind = CelKind::tilemap, .tilemap = {.columns = 1, .rows = 1, .tiles = {39}}}}}};
+    const formats::AnimationRead r = read(asefile::write(s), {}, screen);
+    ASSERT_FALSE(r.refusal) << *r.refusal;
+    expectFrame(r.animation, 0, Painting(32, 32, kBlue).fill(16, 0, 16, 16, kGreen));
+    s.height = 33;
+    const formats::AnimationRead tall = read(asefile::write(s), {}, screen);
+    ASSERT_TRUE(tall.refusal);
+    EXPECT_EQ(*tall.refusal, "plus grande que l'écran");
 }
 
 }  // namespace
