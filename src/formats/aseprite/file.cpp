@@ -22,9 +22,8 @@ constexpr std::uint32_t kMostColours = 65536;
 // sprite's swatches, which the editor lets grow) is kept to them, since no
 // pixel can show the others.
 constexpr std::uint32_t kIndexedColours = 256;
-// What lists each frame with its tags stays a few lines of text a frame, however
-// many frames a file has: no frame in more tags, no tag of a longer name.
-constexpr int kMostTagsOnAFrame = 16;
+// What names a frame's tags beside it stays a line of text a frame, however
+// many frames a file has: no tag of a longer name.
 constexpr std::size_t kLongestTagName = 255;
 
 namespace chunk {
@@ -133,7 +132,6 @@ struct Parser {
     void tileset(Fields& f);
     void resolveLinks();
     void checkCels();
-    void checkTags() const;
     void buildPalettes();
 };
 
@@ -475,21 +473,6 @@ void Parser::checkCels()
                    ", que le fichier n'a pas");
 }
 
-void Parser::checkTags() const
-{
-    // How many tags begin on each frame, less those that ended before it.
-    std::vector<int> opening(file.frames.size() + 1, 0);
-    for (const Tag& t : file.tags) {
-        ++opening[static_cast<std::size_t>(t.first)];
-        --opening[static_cast<std::size_t>(t.last) + 1];
-    }
-    int tags = 0;
-    for (std::size_t frame = 0; frame < file.frames.size(); ++frame)
-        if ((tags += opening[frame]) > kMostTagsOnAFrame)
-            refuse("l'" + frameName(frame) + " est dans " + counted(tags, "étiquette") + " : au plus " +
-                   std::to_string(kMostTagsOnAFrame) + " sur une image");
-}
-
 void Parser::buildPalettes()
 {
     // The old chunks are there for older readers alone when a 0x2019 is.
@@ -559,7 +542,6 @@ File parseAseprite(const ByteSource& source, const PictureLimits& limits, Budget
     p.frames();
     p.resolveLinks();
     p.checkCels();
-    p.checkTags();
     p.buildPalettes();
     return std::move(p.file);
 }

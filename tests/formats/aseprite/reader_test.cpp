@@ -765,8 +765,7 @@ TEST(Aseprite, WhatAFileClaimsPastWhatItCanShowIsRefusedNamingTheLimit)
     const Case cases[] = {
         {"more frames than the file has bytes for", patched(asefile::write(linked()).substr(0, 200), 6, {0xff, 0xff}),
          "fichier tronqué : 200 octets, ses 65535 images en demandent au moins 1048688"},
-        {"16 tags on a frame", overLinked(15, "saut"), nullptr},
-        {"17 tags on a frame", overLinked(16, "saut"), "l'image 1 est dans 17 étiquettes : au plus 16 sur une image"},
+        {"400 tags on a frame", overLinked(399, "saut"), nullptr},
         {"a tag name of 255 bytes", overLinked(0, std::string(255, 'x')), nullptr},
         {"a tag name of 256 bytes", overLinked(1, std::string(256, 'x')), "l'étiquette 1 a un nom de 256 octets : au plus 255"},
     };
