@@ -2,6 +2,7 @@
 // the page's own chunk reader (the pixels are the browser's) refuses them as
 // libpng's reader does natively, and the program waiting at its menu goes on.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -142,3 +143,34 @@ test('a command that throws out of the module says so with its exit status', () 
                "sprite12 : la commande s'est arrêtée dans la page (RangeError: Maximum call stack size exceeded) : " +
                'rechargez la page\n(code de sortie 1)\n');
 }));
+
+// Groups nested 20,000 deep, each composited on its own: the page converts
+// them as the native program does (they once overflowed the module's stack),
+// and info --basic gives the same lines.
+test('groups nested thousands deep convert in the page as natively', async () => {
+  const own = fs.mkdtempSync(path.join(os.tmpdir(), 'sprite12-deep-'));
+  const file = path.join(own, 'PROFOND.ASE');
+  execFileSync(path.join(repository, 'build', 'tools', 'bench_aseprite'), ['composited', '20000', file]);
+  try {
+    await withFiles({ 'PROFOND.ASE': fs.readFileSync(file) }, async (page, native) => {
+      const converted = run(native, ['convert', '--mask', '--', 'SPRITES/PROFOND.ASE']);
+      assert.equal(converted.status, 0, converted.errors);
+      await page.page.$eval('#opt-grid', (e) => { e.value = ''; });
+      await page.page.$eval('#opt-mask', (box) => { box.checked = true; });
+      await page.page.select('#choisis', 'SPRITES/PROFOND.ASE');
+      await page.page.click('#convertir');
+      await page.page.waitForFunction(() => window.sprite12.files().some((f) => f.path === 'SPRITES/PROFOND.spt'),
+                                      { polling: 50 });
+      for (const name of ['PROFOND.spt', 'PROFOND.msk'])
+        assert.ok((await page.download(`SPRITES/${name}`)).equals(fs.readFileSync(path.join(native, 'SPRITES', name))), name);
+      const basic = run(native, ['info', '--basic', '--', 'SPRITES/PROFOND.ASE']);
+      await page.page.$eval('#sortie', (e) => { e.textContent = ''; });
+      await page.page.select('#choisis', 'SPRITES/PROFOND.ASE');
+      await page.page.click('#basic');
+      await page.page.waitForFunction(() => document.getElementById('sortie').textContent !== '', { polling: 20 });
+      assert.equal(await page.page.$eval('#sortie', (e) => e.textContent), `${basic.out}${basic.errors}`);
+    });
+  } finally {
+    fs.rmSync(own, { recursive: true });
+  }
+});
