@@ -154,9 +154,17 @@ void Parser::header()
         refuse("image de " + std::to_string(file.width) + "x" + std::to_string(file.height) + " : vide");
     if (auto tooLarge = sizeRefusal(file.width, file.height, limits)) refuse(*tooLarge);
     if (frames == 0) refuse("le fichier n'a aucune image");
-    if (static_cast<std::int64_t>(frames) * file.width * file.height > budget.framePixels())
-        refuse(counted(frames, "image") + " de " + std::to_string(file.width) + "x" + std::to_string(file.height) +
-               " : trop de pixels en tout (au plus " + std::to_string(budget.framePixels()) + ")");
+    const std::string framesOfTheCanvas =
+        counted(frames, "image") + " de " + std::to_string(file.width) + "x" + std::to_string(file.height);
+    const std::int64_t canvas = static_cast<std::int64_t>(file.width) * file.height;
+    if (frames * canvas > budget.framePixels())
+        refuse(framesOfTheCanvas + " : trop de pixels en tout (au plus " + std::to_string(budget.framePixels()) + ")");
+    // An indexed frame carries its palette, as many entries as an index can
+    // be, however few pixels it has: a thousand frames of one pixel cost
+    // their palettes, not their pixels.
+    if (file.depth == Depth::indexed && canvas < kIndexedColours && frames * kIndexedColours > budget.framePixels())
+        refuse(framesOfTheCanvas + " indexées, chacune avec sa palette de " + std::to_string(kIndexedColours) +
+               " couleurs : au plus " + std::to_string(budget.framePixels() / kIndexedColours) + " images");
     if (frames > static_cast<std::uint64_t>(source.length - kHeaderBytes) / kFrameHeaderBytes)
         refuse("fichier tronqué : " + counted(source.length, "octet") + ", ses " + counted(frames, "image") +
                " en demandent au moins " + std::to_string(kHeaderBytes + kFrameHeaderBytes * frames));

@@ -749,6 +749,20 @@ TEST(Aseprite, APaletteKeepsItsFirst256EntriesInEveryFrame)
     EXPECT_EQ(readWell(s).frames[0].table, first);
 }
 
+// An indexed frame carries a palette of 256 entries whatever its pixels: a
+// file of many frames of one pixel is held to what their palettes take,
+// four canvases of the largest size as for any frames, and a coloured one to
+// its pixels alone.
+TEST(Aseprite, IndexedFramesCostTheirPalettesHoweverFewTheirPixels)
+{
+    const formats::PictureLimits small{64, 64, 4096};  // 16,384 pixels of frames: 64 palettes
+    EXPECT_FALSE(read(asefile::write(paletteFrames(64, 256)), {}, small).refusal);
+    const formats::AnimationRead over = read(asefile::write(paletteFrames(65, 256)), {}, small);
+    ASSERT_TRUE(over.refusal);
+    EXPECT_EQ(*over.refusal, "65 images de 1x1 indexées, chacune avec sa palette de 256 couleurs : au plus 64 images");
+    EXPECT_FALSE(read(asefile::write(manyTags(4000, 1)), {}, small).refusal) << "RGBA frames have no palette";
+}
+
 TEST(Aseprite, WhatAFileClaimsPastWhatItCanShowIsRefusedNamingTheLimit)
 {
     const auto overLinked = [](int tags, const std::string& name) {
