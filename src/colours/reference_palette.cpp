@@ -1,41 +1,67 @@
 #include "colours/reference_palette.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "colours/lab.h"
-#include "formats/bmp/reader.h"
-#include "formats/file_source.h"
 #include "formats/picture_file.h"
-#include "formats/png/reader.h"
-#include "system/cp850.h"
 #include "system/dos_path.h"
 #include "system/failure.h"
-#include "system/file1.h"
 
 namespace colours {
 namespace {
 
 constexpr int kRegisters = 16;
 
-// The colour table of a BMP or a PNG; why not, or nothing. A bitmap lends its
-// table whatever its pixel rows hold.
+// Whether every visible pixel of `frames` shows a colour of the first 16
+// entries of `table`: then the entries past them are the padding some
+// writers give every table (ImageMagick's 256 entries of an 8-bit bitmap),
+// and cost the palette nothing.
+bool showsFirstSixteen(const std::vector<formats::Picture>& frames, const std::vector<formats::Rgba>& table)
+{
+    const auto opaque = [](formats::Rgba c) { return formats::Rgba{c.red, c.green, c.blue, 255}; };
+    std::vector<formats::Rgba> first;
+    for (std::size_t i = 0; i < kRegisters; ++i) first.push_back(opaque(table[i]));
+    for (const formats::Picture& frame : frames) {
+        if (frame.indexed && frame.table == table) {
+            // An index past the 16th that holds a colour of its own is seen.
+            std::array<bool, 256> used{};
+            for (const std::uint8_t index : frame.indices) used[index] = true;
+            for (std::size_t i = kRegisters; i < table.size(); ++i)
+                if (used[i] && table[i].alpha >= 128 && std::find(first.begin(), first.end(), opaque(table[i])) == first.end())
+                    return false;
+            continue;
+        }
+        for (long y = 0; y < frame.height; ++y)
+            for (long x = 0; x < frame.width; ++x)
+                if (const formats::Rgba c = frame.at(x, y);
+                    !(frame.alpha && c.alpha < 128) && std::find(first.begin(), first.end(), opaque(c)) == first.end())
+                    return false;
+    }
+    return true;
+}
+
+// The colour table of a picture of any format read whole; why not, or
+// nothing. A bitmap lends its table whatever its pixel rows hold.
 std::optional<std::string> colourTable(const std::filesystem::path& file, std::vector<formats::Rgba>& table)
 {
-    rt::File1 f;
-    f.open(file, rt::utf8ToCp850(file.string()));
-    const formats::ByteSource source = formats::fileSource(f);
-    if (formats::isPngSignature(source.read(0, std::min(source.length, 8L)))) {
-        const formats::PictureRead read = formats::readPng(source, formats::kPictureLimits);
-        if (read.refusal) return read.refusal;
-        if (!read.picture.indexed) return "pas de table de couleurs (" + read.picture.kind + ")";
-        table = read.picture.table;
-        return std::nullopt;
+    const formats::PictureFile read = formats::loadPictureFile(file);
+    const formats::AnimationRead& frames = read.frames;
+    if (read.bitmap && read.bitmap->coloursRead) {
+        for (const auto& c : read.bitmap->colours) table.push_back({c.red, c.green, c.blue, 255});
+        if (table.empty()) return "pas de table de couleurs (BMP de " + formats::counted(read.bitmap->bits, "bit") + ")";
+    } else {
+        if (frames.refusal) return frames.refusal;
+        table = frames.animation.table;
+        if (table.empty()) return "pas de table de couleurs (" + frames.animation.kind + ")";
     }
-    const formats::Bmp bmp = formats::readBmp(source, formats::bmpLimits(formats::kPictureLimits));
-    if (!bmp.coloursRead) return bmp.refusal;
-    if (bmp.colours.empty()) return "pas de table de couleurs (BMP de " + std::to_string(bmp.bits) + " bits)";
-    for (const auto& c : bmp.colours) table.push_back({c.red, c.green, c.blue, 255});
+    if (table.size() <= kRegisters) return std::nullopt;
+    // A bitmap whose rows cannot be read cannot say which entries they show.
+    const std::string size = "table de " + std::to_string(table.size()) + " couleurs";
+    const char* const most = " : une palette en a 16 au plus (sprite12 palette en choisit 16)";
+    if (frames.refusal) return size + most;
+    if (!showsFirstSixteen(frames.animation.frames, table)) return size + ", et ses pixels en prennent au-delà des 16 premières" + most;
     return std::nullopt;
 }
 

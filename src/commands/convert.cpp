@@ -1,5 +1,6 @@
 #include "commands/convert.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -109,6 +110,17 @@ public:
             warn(file.string() + " : " + std::to_string(moved) + (moved > 1 ? " pixels ont pris" : " pixel a pris") +
                  (options_.colours.dither == colours::Dither::none ? " la couleur la plus proche de la palette"
                                                                    : " les couleurs tramées de la palette"));
+        if (const std::string& rule = picture.column.clearRule; !rule.empty()) {
+            const auto& through = picture.column.transparent;
+            const long clear = static_cast<long>(std::count(through.begin(), through.end(), 1));
+            // A rule the user named is told even when it found nothing.
+            if (clear > 0 || options_.colours.transparent || options_.colours.transparentColour)
+                warn(file.string() + " : " +
+                     (clear == 0   ? std::string("aucun pixel n'est transparent")
+                      : clear == 1 ? std::string("1 pixel est transparent")
+                                   : std::to_string(clear) + " pixels sont transparents") +
+                     " (" + rule + ")");
+        }
         if (!picture.column.differing.empty())
             warn(file.string() + " : " + colours::differingTable(picture.column, reference_) +
                  " : le jeu les montrera dans les couleurs de sa palette ; essayez --palette " +

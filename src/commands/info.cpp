@@ -77,6 +77,8 @@ public:
     Files(const std::filesystem::path& base, const colours::ColourOptions& colours)
         : headless_(base), palette_(colours.palette, base), colours_(colours)
     {
+        // The lines need the registers and the times, which no colour the palette lacks changes.
+        colours_.describing = true;
     }
 
     colours::ReferencePalette& palette() { return palette_; }
@@ -116,7 +118,7 @@ private:
 
     offscreen::Headless headless_;
     colours::ReferencePalette palette_;
-    const colours::ColourOptions& colours_;
+    colours::ColourOptions colours_;
     rt::FileKeys keys_;
     std::map<rt::FileKey, Read> read_;
     std::deque<Read> unresolved_;

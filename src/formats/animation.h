@@ -33,6 +33,10 @@ struct Animation {
     std::vector<Tag> tags;
     std::vector<std::string> layers;  // the layer names, for messages and info
     std::string kind;                 // what the file is, for info
+    // The file's own colour table, for a palette taken from it: a GIF's
+    // global table (else its first image's), an Aseprite file's first
+    // palette, an indexed still picture's table; empty when it has none.
+    std::vector<Rgba> table;
 };
 
 struct AnimationRead {

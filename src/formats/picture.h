@@ -29,6 +29,9 @@ struct Picture {
     // Whether the file says anything of transparency (an alpha channel, a
     // tRNS chunk, a bitmap's alpha mask); without it every alpha is 255.
     bool alpha = false;
+    // A 4-bit bitmap, the interactive program's own picture: there colour 0
+    // lets the background through, as its export masks it.
+    bool colourZeroClear = false;
     // What the file is, for info: "PNG, palette de 8 bits", "BMP de 24 bits", ...
     std::string kind;
 

@@ -29,6 +29,7 @@ AnimationRead stillFrame(PictureRead still)
     }
     read.animation.width = still.picture.width, read.animation.height = still.picture.height;
     read.animation.kind = still.picture.kind;
+    if (still.picture.indexed) read.animation.table = still.picture.table;
     read.animation.frames.push_back(std::move(still.picture));
     return read;
 }

@@ -52,10 +52,13 @@ std::optional<std::string> spriteFrames(Headless& h, const std::filesystem::path
     }
     if (const auto refusal = palette.load()) return refusal;
     out.registers = palette.registers();
-    // The durations and tags of the picture the sheet was converted from, when it is beside it.
+    // The durations and tags of the picture the sheet was converted from,
+    // when it is beside it, whatever its colours: the sheet has its own.
     if (const auto picture = sheets::framesBeside(file)) {
         sheets::PictureFrames frames;
-        if (!sheets::framesOf(formats::loadPictureFile(*picture).frames, palette, colours, {}, frames) &&
+        colours::ColourOptions describing = colours;
+        describing.describing = true;
+        if (!sheets::framesOf(formats::loadPictureFile(*picture).frames, palette, describing, {}, frames) &&
             frames.count == layout.frames) {
             out.durationsMs = frames.durationsMs;
             out.tags = frames.tags;
@@ -118,8 +121,11 @@ std::optional<std::string> loadBackground(const std::filesystem::path& file, col
     if (!read.refusal)
         if (auto refusal = palette.load()) return refusal;
     std::optional<std::string> refusal = read.refusal;
-    // The first frame of a picture with frames.
-    if (!refusal) refusal = colours::toSixteenColours(read.animation.frames.front(), palette, colours, out);
+    // The first frame of a picture with frames, by its colours: the screen
+    // shows the palette's registers, not those of the background's own table.
+    colours::ColourOptions byColour = colours;
+    byColour.byColour = true;
+    if (!refusal) refusal = colours::toSixteenColours(read.animation.frames.front(), palette, byColour, out);
     if (refusal) return file.string() + " : " + *refusal;
     return std::nullopt;
 }

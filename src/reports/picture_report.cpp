@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 #include <set>
-#include <tuple>
+#include <span>
 #include <vector>
 
 #include "colours/hex.h"
@@ -56,21 +56,15 @@ bool describeBitmapFile(const formats::Bmp& bmp, Report& report, std::optional<s
     return true;
 }
 
-long distinctColours(const formats::Picture& picture)
-{
-    std::set<std::tuple<int, int, int>> seen;
-    for (const auto& c : picture.colours)
-        if (!picture.alpha || c.alpha >= 128) seen.emplace(c.red, c.green, c.blue);
-    return static_cast<long>(seen.size());
-}
-
 void describeColours(bool alpha, const colours::Picture16& sixteen, const colours::ReferencePalette& palette, const colours::ColourOptions& options,
                      Report& report)
 {
     const std::string key = options.transparentColour ? "la couleur " + colours::hexColour(*options.transparentColour) : "";
-    report.line("transparence", alpha ? "l'alpha : transparent en dessous de 128" + (key.empty() ? "" : ", et " + key)
-                                : !key.empty() ? key
-                                               : "la couleur " + std::to_string(options.transparent.value_or(0)));
+    report.line("transparence", alpha                ? "l'alpha : transparent en dessous de 128" + (key.empty() ? "" : ", et " + key)
+                                : !key.empty()         ? key
+                                : options.transparent  ? "la couleur " + std::to_string(*options.transparent)
+                                : sixteen.clearRule.empty() ? "aucune, l'image est opaque"
+                                                            : "la couleur 0 (celle d'un BMP de 4 bits)");
     std::string registers = sixteen.byColour ? "couleur par couleur, dans " + palette.described()
                                              : "les indices de l'image (de 0 à 15) et sa table";
     if (sixteen.moved > 0)
@@ -78,6 +72,31 @@ void describeColours(bool alpha, const colours::Picture16& sixteen, const colour
     report.line("registres", registers);
     if (!sixteen.differing.empty())
         report.line("palette", colours::differingTable(sixteen, palette) + " : voir --palette, ou les lignes PALETTE de --basic");
+    if (!sixteen.lacking.empty()) report.line("remarque", sixteen.lacking);
+}
+
+// Describing needs no mapping: colours the palette lacks are told, not refused.
+colours::ColourOptions describing(colours::ColourOptions options)
+{
+    options.describing = true;
+    return options;
+}
+
+// The different colours of the visible pixels of all the frames.
+long distinctColours(std::span<const formats::Picture> frames)
+{
+    std::vector<bool> seen(1 << 24);
+    long count = 0;
+    for (const formats::Picture& frame : frames)
+        for (long y = 0; y < frame.height; ++y)
+            for (long x = 0; x < frame.width; ++x) {
+                const formats::Rgba c = frame.at(x, y);
+                const auto key = static_cast<std::size_t>(c.red << 16 | c.green << 8 | c.blue);
+                if ((frame.alpha && c.alpha < 128) || seen[key]) continue;
+                seen[key] = true;
+                ++count;
+            }
+    return count;
 }
 
 const char* directionName(formats::Tag::Direction direction)
@@ -105,8 +124,9 @@ std::optional<std::string> describeFrames(const std::filesystem::path& file, con
 {
     out << file.string() << " : " << format << '\n';
     Report report(out);
+    const long colourCount = read.refusal ? 0 : distinctColours(read.animation.frames);
     sheets::PictureFrames frames;
-    if (auto refusal = sheets::framesOf(std::move(read), palette, options, {}, frames)) {
+    if (auto refusal = sheets::framesOf(std::move(read), palette, describing(options), {}, frames)) {
         report.line("refusé", *refusal);
         return refusal;
     }
@@ -119,6 +139,7 @@ std::optional<std::string> describeFrames(const std::filesystem::path& file, con
         report.line("calques", names);
     }
     report.line("images", std::to_string(frames.count));
+    report.line("couleurs", std::to_string(colourCount) + " différentes");
     // The tags that cover each frame, swept once from the first frame to the
     // last: a frame names a few of them, and counts them when they are more.
     std::vector<std::vector<int>> starting(static_cast<std::size_t>(frames.count) + 1), ending = starting;
@@ -172,10 +193,10 @@ std::optional<std::string> describePicture(const std::filesystem::path& file, fo
         report.line("format", picture->kind);
         report.line("taille", std::to_string(picture->width) + "x" + std::to_string(picture->height));
         report.line("couleurs", picture->indexed ? std::to_string(picture->table.size()) + " dans la table"
-                                                 : std::to_string(distinctColours(*picture)) + " différentes");
+                                                 : std::to_string(distinctColours({picture, 1})) + " différentes");
     }
     colours::Picture16 sixteen;
-    if (!refusal) refusal = colours::toSixteenColours(*picture, palette, options, sixteen);
+    if (!refusal) refusal = colours::toSixteenColours(*picture, palette, describing(options), sixteen);
     if (!refusal) describeColours(picture->alpha, sixteen, palette, options, report);
 
     if (!refusal && !png) {

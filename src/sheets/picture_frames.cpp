@@ -134,7 +134,7 @@ std::optional<std::string> framesOf(formats::AnimationRead read, colours::Refere
     const auto cut = [&](const Rectangle& part, int from, const colours::Picture16& source, const auto& topOf, const auto& leftOf) {
         colours::Picture16 column;
         column.registers = source.registers, column.byColour = source.byColour, column.moved = source.moved;
-        column.differing = source.differing;
+        column.differing = source.differing, column.clearRule = source.clearRule, column.lacking = source.lacking;
         column.width = part.width, column.height = part.height * out.count;
         const auto pixels = static_cast<std::size_t>(column.width * column.height);
         column.indices.assign(pixels, 0);

@@ -78,6 +78,7 @@ void pictures(const ase::File& f, std::vector<ase::Composited>& frames, Animatio
     indexed = indexed && !(empty && transparentDrawn);
     a.kind = "Aseprite " + depthName(f) + ", " + (indexed ? "images indexées dans sa palette" : "images en couleurs RGBA");
     if (f.depth == ase::Depth::indexed && !indexed) a.kind += " (des pixels ne sont pas une entrée de la palette)";
+    if (!f.palettes.empty()) a.table = f.palettes.front();
     for (std::size_t i = 0; i < frames.size(); ++i) {
         Picture p;
         p.width = f.width;

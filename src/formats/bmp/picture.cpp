@@ -43,6 +43,7 @@ Picture bmpPicture(const Bmp& b)
     p.indexed = b.bits <= 8;
     p.alpha = b.bits == 32 && b.masks.alpha != 0;
     p.kind = kindOf(b, p.alpha);
+    p.colourZeroClear = b.bits == 4;
     const auto pixels = static_cast<std::size_t>(p.width * p.height);
     const long rowBytes = bmpRowBytes(b.width, b.bits);
     // Row y from the top; the rows are stored bottom row first.

@@ -175,6 +175,8 @@ public:
         a.width = width_, a.height = height_;
         a.durationsMs = std::move(durationsMs_);
         a.kind = version;
+        // The global table, else the first image's own.
+        if (!tables_.empty()) a.table = !tables_.front().empty() || tables_.size() == 1 ? tables_.front() : tables_[1];
         bool clear = false;
         for (const auto& frame : codes_) clear = clear || std::find(frame.begin(), frame.end(), kClear) != frame.end();
         for (auto& frame : codes_) {
