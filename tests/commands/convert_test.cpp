@@ -1017,7 +1017,8 @@ class Pictures : public fixtures::CommandTest {};
 
 // Whatever the writer chose (a table of its own order, true colour, RLE8),
 // the game that sets the PALETTE info gives and PUTs the sprite shows the
-// picture's own colours; the mask is the colour-0 rule of a picture without alpha.
+// picture's own colours; the mask lets nothing through, black and index 0
+// included, since none of these files says it is transparent anywhere.
 TEST_F(Pictures, EveryTypeAndDepthShowsItsOwnColoursInTheGame)
 {
     if (!outside::haveImageMagick() || !outside::haveNetpbm()) GTEST_SKIP() << "ImageMagick or netpbm missing";
@@ -1029,12 +1030,11 @@ TEST_F(Pictures, EveryTypeAndDepthShowsItsOwnColoursInTheGame)
         const char* file;
         const char* command;
         const std::vector<Rgba8>* pixels;
-        bool alpha = false;  // an alpha channel, all opaque: nothing is transparent, black included
     };
     const Case cases[] = {
         {"PNG8.PNG", "convert {in} PNG8:{out}", &picture},
         {"PNG24.PNG", "convert {in} PNG24:{out}", &picture},
-        {"PNG32.PNG", "convert {in} PNG32:{out}", &picture, true},
+        {"PNG32.PNG", "convert {in} PNG32:{out}", &picture},
         {"PNMTOPNG.PNG", "pnmtopng {in} > {out}", &picture},
         {"ENTRELACE.PNG", "pnmtopng -interlace {in} > {out}", &picture},
         {"GRIS.PNG", "pnmtopng {in} > {out}", &twoColours},
@@ -1042,7 +1042,7 @@ TEST_F(Pictures, EveryTypeAndDepthShowsItsOwnColoursInTheGame)
         {"RLE8.BMP", "convert {in} -type Palette -compress RLE BMP3:{out}", &picture},
         {"VINGT4.BMP", "ppmtobmp -bpp 24 {in} > {out}", &picture},
         {"MAGICK24.BMP", "convert {in} -type TrueColor BMP3:{out}", &picture},
-        {"TRENTE2.BMP", "convert {in} -alpha on BMP:{out}", &picture, true},
+        {"TRENTE2.BMP", "convert {in} -alpha on BMP:{out}", &picture},
         {"UN.BMP", "ppmtobmp -bpp 1 {in} > {out}", &twoColours},
     };
     for (const auto& c : cases) {
@@ -1063,13 +1063,15 @@ TEST_F(Pictures, EveryTypeAndDepthShowsItsOwnColoursInTheGame)
             for (int x = 0; x < 21; ++x) {
                 const int index = layout::arrayPixel(sprite, x, y);
                 ASSERT_EQ(registers.at(index), sixBits((*c.pixels)[y * 21 + x])) << x << "," << y;
-                ASSERT_EQ(layout::arrayPixel(mask, x, y), index == 0 && !c.alpha ? 15 : 0) << x << "," << y;
+                ASSERT_EQ(layout::arrayPixel(mask, x, y), 0) << x << "," << y;
             }
     }
 }
 
 // A bitmap and a PNG that hold the same indices in the same table give the
-// same files, byte for byte.
+// same sprite, byte for byte; the 4-bit bitmap's colour 0 is transparent, as
+// in the program, the PNG opaque everywhere until --transparent 0 says so,
+// and then its mask is the bitmap's.
 TEST_F(Pictures, ABitmapAndAPngOfTheSameIndicesGiveTheSameFiles)
 {
     if (!outside::haveNetpbm()) GTEST_SKIP() << "netpbm missing";
@@ -1084,8 +1086,122 @@ TEST_F(Pictures, ABitmapAndAPngOfTheSameIndicesGiveTheSameFiles)
     ASSERT_EQ(png.status, 0) << png.errors;
     const Bytes sprite = layout::readBytes(at("A.spt"));
     EXPECT_EQ(layout::readBytes(dir.path() / "png" / "A.spt"), sprite);
-    EXPECT_EQ(layout::readBytes(dir.path() / "png" / "A.msk"), layout::readBytes(at("A.msk")));
     EXPECT_EQ(layout::arrayPixels(sprite), std::vector<int>(stripes.pixels.begin(), stripes.pixels.end()));
+    const Bytes bitmapMask = layout::readBytes(at("A.msk")), pngMask = layout::readBytes(dir.path() / "png" / "A.msk");
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 19; ++x) {
+            ASSERT_EQ(layout::arrayPixel(bitmapMask, x, y), stripes.at(x, y) == 0 ? 15 : 0) << x << "," << y;
+            ASSERT_EQ(layout::arrayPixel(pngMask, x, y), 0) << x << "," << y;
+        }
+    const auto keyed = run({"convert", "--mask", "--transparent", "0", "--out", (dir.path() / "png").string(), at("A.PNG").string()});
+    ASSERT_EQ(keyed.status, 0) << keyed.errors;
+    EXPECT_EQ(layout::readBytes(dir.path() / "png" / "A.msk"), bitmapMask);
+}
+
+// Opaque pictures of dark colours, the darkest of which palette puts in
+// register 0: no pixel of their masks lets the background through, whatever
+// their format; a 4-bit bitmap still masks its colour 0, as the program does.
+TEST_F(Pictures, OpaquePicturesStayOpaqueWhateverRegisterTheirColoursTake)
+{
+    if (!outside::haveImageMagick() || !outside::haveNetpbm()) GTEST_SKIP() << "ImageMagick or netpbm missing";
+    constexpr int kW = 12, kH = 6;
+    const std::vector<Rgba8> colours = {{0x10, 0x10, 0x10}, {0x20, 0x20, 0x20}, {0x18, 0x10, 0x30}, {0xE0, 0xC0, 0x80},
+                                        {0x80, 0xA0, 0xFC}};
+    const auto colourAt = [&](int x, int y) { return static_cast<int>((x / 2 + y) % colours.size()); };
+    std::vector<Rgba8> pixels;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) pixels.push_back(colours[static_cast<std::size_t>(colourAt(x, y))]);
+    for (const auto& [file, command] : {std::pair{"OPAQUE8.PNG", "convert {in} PNG8:{out}"},
+                                        std::pair{"OPAQUE24.PNG", "convert {in} PNG24:{out}"},
+                                        std::pair{"OPAQUE.GIF", "convert {in} GIF:{out}"},
+                                        std::pair{"QUATRE.BMP", "ppmtobmp -bpp 4 {in} > {out}"}})
+        ASSERT_NO_FATAL_FAILURE(outside::writeWith(command, at(file), kW, kH, pixels));
+    // The same as an Aseprite file in RGBA, and indexed with a transparent
+    // index that no pixel takes.
+    for (const bool indexed : {false, true}) {
+        asefile::Sprite s;
+        s.width = kW, s.height = kH;
+        s.layers = {{.name = "plaque"}};
+        asefile::Frame frame;
+        const auto ase = [&](const Rgba8& c) { return asefile::Colour{c.r, c.g, c.b, 255}; };
+        if (indexed) {
+            s.depth = asefile::Depth::indexed;
+            for (const Rgba8& c : colours) s.palette.push_back(ase(c));
+            s.palette.resize(16, {255, 0, 255, 255});
+            s.transparentIndex = 15;
+            frame.cels = {{.layer = 0, .image = asefile::indexed(kW, kH, colourAt)}};
+        } else {
+            frame.cels = {{.layer = 0, .image = asefile::rgba(kW, kH, [&](int x, int y) {
+                               return ase(colours[static_cast<std::size_t>(colourAt(x, y))]);
+                           })}};
+        }
+        s.frames = {frame};
+        asefile::save(at(indexed ? "INDEXE.aseprite" : "RGBA.aseprite"), asefile::write(s));
+    }
+    const Bytes bitmap = layout::readBytes(at("QUATRE.BMP"));
+    const Rgb8 zero = tableColour(bitmap, 0);
+    for (const char* file : {"OPAQUE8.PNG", "OPAQUE24.PNG", "OPAQUE.GIF", "RGBA.aseprite", "INDEXE.aseprite", "QUATRE.BMP"}) {
+        SCOPED_TRACE(file);
+        const auto palette = run({"palette", "-o", at("PAL.BMP").string(), at(file).string()});
+        ASSERT_EQ(palette.status, 0) << palette.errors;
+        const auto converted = run({"convert", "--mask", "--palette", at("PAL.BMP").string(), at(file).string()});
+        ASSERT_EQ(converted.status, 0) << converted.errors;
+        EXPECT_EQ(converted.errors, "");
+        auto name = at(file);
+        const Bytes sprite = layout::readBytes(name.replace_extension(".spt")), mask = layout::readBytes(name.replace_extension(".msk"));
+        const bool bmp4 = std::string(file) == "QUATRE.BMP";
+        int registerZero = 0, darkest = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const Rgba8 c = pixels[static_cast<std::size_t>(y * kW + x)];
+                const bool clear = bmp4 && Rgb8{c.r, c.g, c.b} == zero;
+                ASSERT_EQ(layout::arrayPixel(mask, x, y), clear ? 15 : 0) << x << "," << y;
+                registerZero += !clear && layout::arrayPixel(sprite, x, y) == 0;
+                darkest += colourAt(x, y) == 0;
+            }
+        // The darkest colour took register 0 and stayed in the picture.
+        if (!bmp4) EXPECT_EQ(registerZero, darkest);
+    }
+}
+
+// The rules a user gives: --transparent N lets index N through (of the
+// picture's own table when it keeps it), --transparent-colour one colour
+// whatever its index; convert says how many pixels each made transparent,
+// and that a colour found nowhere made none.
+TEST_F(Pictures, TransparentAndTransparentColourAreTheUsersRulesAndAreCounted)
+{
+    if (!outside::haveImageMagick()) GTEST_SKIP() << "ImageMagick missing";
+    constexpr int kW = 10, kH = 4;
+    std::vector<Rgba8> pixels;
+    for (int i = 0; i < kW * kH; ++i) pixels.push_back(i % 4 == 0 ? Rgba8{0x20, 0x20, 0x20} : i % 4 == 1 ? Rgba8{0, 0, 0} : Rgba8{0xFC, 0xFC, 0x54});
+    ASSERT_NO_FATAL_FAILURE(outside::writeWith("convert {in} PNG8:{out}", at("CLE.PNG"), kW, kH, pixels));
+    const fixtures::Png png = fixtures::readPng(at("CLE.PNG"));
+    const int dark = png.at(0, 0);
+    struct Case {
+        std::vector<std::string> options;
+        std::function<bool(int x, int y)> clear;
+        std::string said;
+    };
+    const Case cases[] = {
+        {{"--transparent", std::to_string(dark)}, [&](int x, int y) { return png.at(x, y) == dark; },
+         "10 pixels sont transparents (--transparent " + std::to_string(dark) + ")"},
+        {{"--transparent-colour", "#202020"}, [&](int x, int y) { return (y * kW + x) % 4 == 0; },
+         "10 pixels sont transparents (--transparent-colour #202020)"},
+        {{"--transparent-colour", "#FF0000"}, [](int, int) { return false; }, "aucun pixel n'est transparent (--transparent-colour #FF0000)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        std::vector<std::string> args{"convert", "--mask"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(at("CLE.PNG").string());
+        const auto converted = run(args);
+        ASSERT_EQ(converted.status, 0) << converted.errors;
+        EXPECT_NE(converted.errors.find("sprite12 convert : " + at("CLE.PNG").string() + " : " + c.said + "\n"), std::string::npos)
+            << converted.errors;
+        const Bytes mask = layout::readBytes(at("CLE.msk"));
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) ASSERT_EQ(layout::arrayPixel(mask, x, y), c.clear(x, y) ? 15 : 0) << x << "," << y;
+    }
 }
 
 // A picture with holes: alpha below 128 is transparent, anything else opaque,
@@ -1394,7 +1510,7 @@ std::string listed(const std::vector<int>& numbers)
 
 // ImageMagick's -remap onto PAL.BMP writes PAL.BMP's colours in the order it
 // meets them: --palette puts every pixel in the register of its colour, and
-// lets the background through where the colour is register 0's; without it,
+// lets the background through nowhere, register 0 included; without it,
 // the picture keeps its indices, and convert and info name the registers
 // whose colours the game would show wrong.
 TEST_F(Remap, AnImageMagickRemapTakesTheRegisterOfEachColour)
@@ -1409,7 +1525,7 @@ TEST_F(Remap, AnImageMagickRemapTakesTheRegisterOfEachColour)
     const auto png = fixtures::readPng(at("ART8.PNG"));
     std::vector<int> differing;
     int wrong = 0;
-    for (int i = 1; i < 16; ++i) {
+    for (int i = 0; i < 16; ++i) {
         const Rgba8 c = vga(i);
         if (png.palette.at(i) != Rgb8{c.r, c.g, c.b}) differing.push_back(i);
     }
@@ -1424,7 +1540,7 @@ TEST_F(Remap, AnImageMagickRemapTakesTheRegisterOfEachColour)
         for (int x = 0; x < 20; ++x) {
             const int want = indices[static_cast<std::size_t>(y * 20 + x)];
             ASSERT_EQ(layout::arrayPixel(sprite, x, y), want) << x << "," << y;
-            ASSERT_EQ(layout::arrayPixel(mask, x, y), want == 0 ? 15 : 0) << x << "," << y;
+            ASSERT_EQ(layout::arrayPixel(mask, x, y), 0) << x << "," << y;
         }
 
     const auto kept = run({"convert", at("ART8.PNG").string()});

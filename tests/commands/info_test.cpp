@@ -31,6 +31,7 @@ using bmpfile::vgaTable;
 using fixtures::command;
 using walk::Animation;
 using walk::AsepriteWalk;
+using walk::OffPalette;
 
 // Each of `parts` in `text`, one after the other.
 void expectInOrder(const std::string& text, const std::vector<std::string>& parts)
@@ -452,6 +453,41 @@ TEST_F(Animation, BasicGivesTheDurationsInTimerTicksAndMs)
                                  "DATA 100,200,300,400\n"})
             EXPECT_NE(basic.out.find(line), std::string::npos) << line << basic.out;
         EXPECT_EQ(basic.out.find("CONST"), std::string::npos) << "a GIF has no tags";
+    }
+}
+
+// Describing needs no mapping: a GIF and an Aseprite file whose colours the
+// palette lacks are described whole, the lacking colours a remark, and their
+// sprites' lines take the real durations from them.
+TEST_F(OffPalette, InfoDescribesPicturesWhateverThePaletteLacks)
+{
+    for (const char* picture : {"HORS.GIF", "HORSA.aseprite"}) {
+        SCOPED_TRACE(picture);
+        const auto info = command(dir.path(), {"info", at(picture)});
+        ASSERT_EQ(info.status, 0) << info.errors;
+        EXPECT_EQ(info.errors, "");
+        for (int k = 0; k < walk::kFrames; ++k)
+            EXPECT_NE(info.out.find("  image " + std::to_string(k) + "            : " + std::to_string(walk::kOffPaletteMs[k]) + " ms\n"),
+                      std::string::npos) << info.out;
+        for (const char* line : {"  images             : 4\n", "  couleurs           : 4 différentes\n",
+                                 "  rognage            : 6x5 en (0, 0) avec --trim\n",
+                                 "  transparence       : aucune, l'image est opaque\n",
+                                 "  remarque           : 4 couleurs absentes de la palette, la première #2060FF en (0, 0) : "
+                                 "convert refusera l'image sans --nearest ni --dither (ou choisissez les registres avec "
+                                 "sprite12 palette)\n"})
+            EXPECT_NE(info.out.find(line), std::string::npos) << line << info.out;
+        EXPECT_EQ(info.out.find("refusé"), std::string::npos) << info.out;
+        // What the remark says of convert holds.
+        const auto refused = command(dir.path(), {"convert", at(picture)});
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_NE(refused.errors.find("couleur #2060FF absente de la palette, en (0, 0)"), std::string::npos) << refused.errors;
+    }
+    for (const char* sprite : {"HORS.spt", "HORSA.spt"}) {
+        SCOPED_TRACE(sprite);
+        const auto basic = command(dir.path(), {"info", "--basic", at(sprite)});
+        ASSERT_EQ(basic.status, 0) << basic.errors;
+        EXPECT_NE(basic.out.find("DATA 100,250,500,70\n"), std::string::npos) << basic.out;
+        EXPECT_EQ(basic.out.find("a changer"), std::string::npos) << basic.out;
     }
 }
 

@@ -21,6 +21,7 @@ namespace {
 using fixtures::command;
 using walk::Animation;
 using walk::AsepriteWalk;
+using walk::OffPalette;
 using walk::drawn;
 using walk::kHeight;
 using walk::kWidth;
@@ -77,6 +78,17 @@ TEST_F(Animation, PreviewStepsThroughTheFramesWithTheKeys)
     }
     // A script that runs out while the preview waits: the run's usual status 3.
     EXPECT_EQ(preview(dir.path(), dir.path() / "MARCHE.GIF", "{Right}").status, 3);
+}
+
+// A sprite plays for the durations of the picture beside it, whatever its colours.
+TEST_F(OffPalette, ThePreviewOfASpriteShowsTheDurationsOfItsPicture)
+{
+    for (const char* sprite : {"HORS.spt", "HORSA.spt"}) {
+        SCOPED_TRACE(sprite);
+        const Previewed seen = preview(dir.path(), dir.path() / sprite, "{Right}{Right}{Esc}");
+        ASSERT_EQ(seen.status, 0) << seen.errors;
+        EXPECT_EQ(seen.status30, "Image 2 (de 0 à 3) : 500 ms   vitesse x1   en pause");
+    }
 }
 
 TEST_F(AsepriteWalk, ThePreviewNamesTheTagOfEachFrame)

@@ -21,6 +21,7 @@ using dithertest::Dither;
 using dithertest::ramp;
 using fixtures::command;
 using walk::Animation;
+using walk::OffPalette;
 using walk::drawn;
 using walk::kFrames;
 using walk::kHeight;
@@ -218,6 +219,17 @@ TEST_F(Animation, RenderAnimateWritesTheFramesAsTheGameDrawsThem)
                     ASSERT_EQ(colourAt(png, x, y), vgaColour(std::max(drawn(x / 2, y / 2, k), 0)))
                         << k << ": " << x << "," << y;
         }
+    }
+}
+
+// A sprite's durations come from the picture beside it whatever its colours.
+TEST_F(OffPalette, RenderAnimateGivesASpriteTheDurationsOfItsPicture)
+{
+    for (const char* sprite : {"HORS.spt", "HORSA.spt"}) {
+        SCOPED_TRACE(sprite);
+        const auto result = command(dir.path(), {"render", "--animate", at(sprite), "-o", at("A.gif")});
+        ASSERT_EQ(result.status, 0) << result.errors;
+        EXPECT_EQ(run("identify -format '%T ' " + at("A.gif")), "10 25 50 7 ");
     }
 }
 

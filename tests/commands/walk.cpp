@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "aseprite_writer.h"
+#include "fixtures.h"
 #include "machine/screen.h"
 #include "outside_writers.h"
 
@@ -86,6 +88,33 @@ void AsepriteWalk::SetUp()
     harness::writeStandardFolder(dir.path());
     asefile::save(dir.path() / "HEROS.aseprite", asepriteWalk(false));
     asefile::save(dir.path() / "INDEXE.aseprite", asepriteWalk(true));
+}
+
+void OffPalette::SetUp()
+{
+    if (!have("convert")) GTEST_SKIP() << "ImageMagick is needed";
+    harness::writeStandardFolder(dir.path());
+    const char* const colours[kFrames] = {"#2060FF", "#206000", "#FF1010", "#10FF10"};
+    std::string frames;
+    asefile::Sprite s;
+    s.width = 6, s.height = 5;
+    s.layers = {{.name = "fond"}};
+    for (int k = 0; k < kFrames; ++k) {
+        frames += " -delay " + std::to_string(kOffPaletteMs[k] / 10) + " xc:'" + colours[k] + "'";
+        const unsigned long rgb = std::stoul(colours[k] + 1, nullptr, 16);
+        const asefile::Colour c{static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8 & 255),
+                                static_cast<std::uint8_t>(rgb & 255), 255};
+        asefile::Frame frame;
+        frame.durationMs = kOffPaletteMs[k];
+        frame.cels = {{.layer = 0, .image = asefile::rgba(6, 5, [=](int, int) { return c; })}};
+        s.frames.push_back(frame);
+    }
+    ASSERT_EQ(std::system(("convert -size 6x5" + frames + " -loop 0 " + at("HORS.GIF")).c_str()), 0);
+    asefile::save(dir.path() / "HORSA.aseprite", asefile::write(s));
+    for (const char* picture : {"HORS.GIF", "HORSA.aseprite"}) {
+        const auto converted = fixtures::command(dir.path(), {"convert", "--mask", "--nearest", at(picture)});
+        ASSERT_EQ(converted.status, 0) << converted.errors;
+    }
 }
 
 }  // namespace walk

@@ -43,4 +43,19 @@ protected:
     harness::TempDir dir;
 };
 
+// A standard folder with four frames of colours the standard palette lacks
+// (the first #2060FF), lasting 100, 250, 500 and 70 ms: HORS.GIF as
+// ImageMagick writes it and HORSA.aseprite in RGBA, each converted with
+// --nearest beside itself (HORS.spt, HORSA.spt and their masks); skipped
+// without ImageMagick.
+class OffPalette : public ::testing::Test {
+protected:
+    void SetUp() override;
+    std::string at(const std::string& name) const { return (dir.path() / name).string(); }
+
+    harness::TempDir dir;
+};
+
+inline constexpr int kOffPaletteMs[kFrames] = {100, 250, 500, 70};
+
 }  // namespace walk
