@@ -1204,6 +1204,76 @@ TEST_F(Pictures, TransparentAndTransparentColourAreTheUsersRulesAndAreCounted)
     }
 }
 
+// The colour table of a GIF, read where the format puts it: its global table
+// after the 13 bytes of header and screen descriptor.
+std::vector<Rgb8> gifTable(const Bytes& gif)
+{
+    std::vector<Rgb8> table;
+    if ((gif.at(10) & 0x80) == 0) return table;
+    for (int i = 0; i < 2 << (gif.at(10) & 7); ++i) {
+        const std::size_t at = 13 + 3 * static_cast<std::size_t>(i);
+        table.push_back({gif.at(at), gif.at(at + 1), gif.at(at + 2)});
+    }
+    return table;
+}
+
+// --palette takes the colour table of any picture of 16 entries at most, a
+// GIF's and an Aseprite file's included, and of more when its pixels show
+// none past the 16th (ppmtobmp's 8-bit bitmaps have 256 entries whatever
+// they use); a table whose pixels go past it is refused with its size.
+TEST_F(Pictures, PaletteTakesTheTableOfAnyPictureOfSixteenEntries)
+{
+    if (!outside::haveImageMagick() || !outside::haveNetpbm()) GTEST_SKIP() << "ImageMagick or netpbm missing";
+    const std::vector<Rgba8> colours = {{0x20, 0x60, 0xFC}, {0xFC, 0x00, 0xFC}, {0x00, 0x00, 0x00}, {0xA8, 0xFC, 0x54}};
+    constexpr int kW = 8, kH = 2;
+    std::vector<Rgba8> pixels;
+    for (int i = 0; i < kW * kH; ++i) pixels.push_back(colours[static_cast<std::size_t>(i * 3 % 4)]);
+    ASSERT_NO_FATAL_FAILURE(outside::writeWith("convert {in} PNG24:{out}", at("IMAGE.PNG"), kW, kH, pixels));
+    ASSERT_NO_FATAL_FAILURE(outside::writeWith("convert {in} GIF:{out}", at("PAL.GIF"), kW, kH, pixels));
+    ASSERT_NO_FATAL_FAILURE(outside::writeWith("ppmtobmp -bpp 8 {in} > {out}", at("HUIT.BMP"), kW, kH, pixels));
+    asefile::Sprite s;
+    s.width = 2, s.height = 2;
+    s.depth = asefile::Depth::indexed;
+    for (const int i : {3, 1, 0, 2}) s.palette.push_back({colours[i].r, colours[i].g, colours[i].b, 255});
+    s.layers = {{.name = "pal"}};
+    asefile::Frame frame;
+    frame.cels = {{.layer = 0, .image = asefile::indexed(2, 2, [](int x, int y) { return 1 + x + y; })}};
+    s.frames = {frame};
+    asefile::save(at("PAL.aseprite"), asefile::write(s));
+    std::vector<Rgb8> aseprite;
+    for (const auto& c : s.palette) aseprite.push_back({c.red, c.green, c.blue});
+    std::vector<Rgb8> bitmap;
+    const Bytes huit = layout::readBytes(at("HUIT.BMP"));
+    for (int i = 0; i < 256; ++i) bitmap.push_back(tableColour(huit, i));
+    // The table runs from the end of the 40-byte header to the pixels.
+    ASSERT_EQ((layout::le32(huit, 10) - 54) / 4, 256) << "ppmtobmp wrote a table of its own size: nothing to show";
+    for (const auto& [file, table] : {std::pair{"PAL.GIF", gifTable(layout::readBytes(at("PAL.GIF")))},
+                                      std::pair{"PAL.aseprite", aseprite}, std::pair{"HUIT.BMP", bitmap}}) {
+        SCOPED_TRACE(file);
+        const auto converted = run({"convert", "--palette", at(file).string(), at("IMAGE.PNG").string()});
+        ASSERT_EQ(converted.status, 0) << converted.errors;
+        EXPECT_EQ(converted.errors, "");
+        const Bytes sprite = layout::readBytes(at("IMAGE.spt"));
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const Rgba8 c = pixels[static_cast<std::size_t>(y * kW + x)];
+                ASSERT_EQ(table.at(static_cast<std::size_t>(layout::arrayPixel(sprite, x, y))), (Rgb8{c.r, c.g, c.b})) << x << "," << y;
+            }
+    }
+
+    // 40 colours: a table of 40 entries, all shown.
+    std::vector<Rgba8> many;
+    for (int i = 0; i < 40; ++i) many.push_back({static_cast<std::uint8_t>(6 * i), static_cast<std::uint8_t>(255 - 6 * i), 40});
+    ASSERT_NO_FATAL_FAILURE(outside::writeWith("convert {in} PNG8:{out}", at("QUARANTE.PNG"), 40, 1, many));
+    const std::size_t entries = fixtures::readPng(at("QUARANTE.PNG")).palette.size();
+    ASSERT_GT(entries, 16u);
+    const auto refused = run({"convert", "--palette", at("QUARANTE.PNG").string(), at("IMAGE.PNG").string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.errors, "sprite12 convert : " + at("QUARANTE.PNG").string() + " : table de " + std::to_string(entries) +
+                                  " couleurs, et ses pixels en prennent au-delà des 16 premières : une palette en a 16 au "
+                                  "plus (sprite12 palette en choisit 16)\n");
+}
+
 // A picture with holes: alpha below 128 is transparent, anything else opaque,
 // black included; PUT over a background shows the background through the holes.
 TEST_F(Pictures, AlphaHolesLetTheBackgroundThroughAndOpaqueBlackStaysBlack)

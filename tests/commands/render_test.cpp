@@ -122,6 +122,33 @@ TEST_F(Render, OverABackgroundTheMaskClearsWhereTheSpriteDrawsAndColourZeroStays
     EXPECT_EQ(png.indices, expected);
 }
 
+// A background of one colour in a table of its own, of 1, 2 or 8 bits, as
+// ImageMagick and netpbm write it: drawn in its colour, the register of the
+// palette that holds it, whatever index its own table gives it.
+TEST_F(Render, ABackgroundOfAnyDepthKeepsItsColour)
+{
+    if (std::system("command -v convert >/dev/null && command -v ppmtobmp >/dev/null") != 0)
+        GTEST_SKIP() << "ImageMagick or netpbm missing";
+    convert("IMAGE", fixtures::stripes(4, 3));
+    // Standard colour 13, #FF55FF; 2 bits for ImageMagick needs three colours, in the corner.
+    const std::string magenta = "xc:'#FF55FF'", corner = " -fill '#5555FF' -draw 'point 55,47' -fill '#55FF55' -draw 'point 54,47'";
+    for (const std::string& made : {"convert -size 56x48 " + magenta + " PNG:" + at("UN.PNG"),
+                                    "convert -size 56x48 " + magenta + corner + " PNG:" + at("DEUX.PNG"),
+                                    "convert -size 56x48 " + magenta + " PNG8:" + at("HUIT.PNG"),
+                                    "convert -size 56x48 " + magenta + " ppm:- | ppmtobmp -bpp 1 > " + at("UN.BMP") + " 2>/dev/null",
+                                    "convert -size 56x48 " + magenta + " ppm:- | ppmtobmp -bpp 8 > " + at("HUIT.BMP") + " 2>/dev/null"})
+        ASSERT_EQ(std::system(made.c_str()), 0) << made;
+    for (const char* background : {"UN.PNG", "DEUX.PNG", "HUIT.PNG", "UN.BMP", "HUIT.BMP"}) {
+        SCOPED_TRACE(background);
+        const auto drawn = command(dir.path(), {"render", at("IMAGE.spt"), "--over", at(background), "--mask", at("IMAGE.msk"),
+                                                "--at", "10,10", "-o", at("O.png")});
+        ASSERT_EQ(drawn.status, 0) << drawn.errors;
+        const fixtures::Png png = fixtures::readPng(at("O.png"));
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{30, 40}, std::pair{53, 47}})
+            EXPECT_EQ(png.palette.at(png.at(x, y)), (fixtures::Rgb8{255, 85, 255})) << x << "," << y;
+    }
+}
+
 TEST_F(Render, TheBackgroundMayBeAsLargeAsTheScreenAndNoLarger)
 {
     convert("A", fixtures::stripes(4, 4));
