@@ -67,6 +67,9 @@ struct Read {
     std::optional<std::string> refusal;  // of the picture
     rt::Palette registers;
     basic::FrameTimes times;  // without the picture's name, which each use gives
+    // The colours the default palette lacks: its PALETTE lines would not
+    // show them, though its times stand.
+    std::string lacking;
 };
 
 // The files of one command, each read once, however many times the command
@@ -77,7 +80,7 @@ public:
     Files(const std::filesystem::path& base, const colours::ColourOptions& colours)
         : headless_(base), palette_(colours.palette, base), colours_(colours)
     {
-        // The lines need the registers and the times, which no colour the palette lacks changes.
+        // The times of a sprite's picture stand whatever colours the palette lacks.
         colours_.describing = true;
     }
 
@@ -113,6 +116,7 @@ private:
         if (read.refusal) return read;
         read.registers = frames.column.registers;
         read.times = basic::timesOf({}, frames);
+        read.lacking = frames.column.lacking;
         return read;
     }
 
@@ -160,6 +164,7 @@ public:
         const Read& read = files_.read(file);
         if (!read.picture) return addPair(file, read.sprite, std::nullopt);
         if (read.refusal) return read.refusal;
+        if (!read.lacking.empty()) return read.lacking;
         pictures_.push_back({file, read.registers});
         // The sprite file convert writes beside the picture, when there is one.
         const auto sprite = sheets::besideWith(file, {".spt", ".SPT"});

@@ -481,6 +481,11 @@ TEST_F(OffPalette, InfoDescribesPicturesWhateverThePaletteLacks)
         const auto refused = command(dir.path(), {"convert", at(picture)});
         EXPECT_EQ(refused.status, 1);
         EXPECT_NE(refused.errors.find("couleur #2060FF absente de la palette, en (0, 0)"), std::string::npos) << refused.errors;
+        // PALETTE lines that would not show its colours are refused, with the remark.
+        const auto lines = command(dir.path(), {"info", "--basic", at(picture)});
+        EXPECT_EQ(lines.status, 1);
+        EXPECT_NE(lines.errors.find(" : 4 couleurs absentes de la palette, la première #2060FF"), std::string::npos) << lines.errors;
+        EXPECT_EQ(command(dir.path(), {"info", "--basic", "--nearest", at(picture)}).status, 0);
     }
     for (const char* sprite : {"HORS.spt", "HORSA.spt"}) {
         SCOPED_TRACE(sprite);
