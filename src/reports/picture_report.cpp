@@ -189,6 +189,8 @@ std::optional<std::string> describePicture(const std::filesystem::path& file, fo
     }
     refusal = read.frames.refusal;
     const formats::Picture* picture = refusal ? nullptr : &read.frames.animation.frames.front();
+    // A bitmap without a table counts its colours as a PNG does.
+    if (!png && picture && !picture->indexed) report.line("couleurs", std::to_string(distinctColours({picture, 1})) + " différentes");
     if (png && picture) {
         report.line("format", picture->kind);
         report.line("taille", std::to_string(picture->width) + "x" + std::to_string(picture->height));
