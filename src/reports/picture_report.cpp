@@ -60,11 +60,12 @@ void describeColours(bool alpha, const colours::Picture16& sixteen, const colour
                      Report& report)
 {
     const std::string key = options.transparentColour ? "la couleur " + colours::hexColour(*options.transparentColour) : "";
-    report.line("transparence", alpha                ? "l'alpha : transparent en dessous de 128" + (key.empty() ? "" : ", et " + key)
-                                : !key.empty()         ? key
-                                : options.transparent  ? "la couleur " + std::to_string(*options.transparent)
-                                : sixteen.clearRule.empty() ? "aucune, l'image est opaque"
-                                                            : "la couleur 0 (celle d'un BMP de 4 bits)");
+    // Without alpha, a key or an index, a 4-bit bitmap's colour 0, or nothing.
+    const std::string rule = sixteen.clearRule.empty() ? "aucune, l'image est opaque" : sixteen.clearRule;
+    report.line("transparence", alpha                 ? "l'alpha : transparent en dessous de 128" + (key.empty() ? "" : ", et " + key)
+                                : !key.empty()        ? key
+                                : options.transparent ? "la couleur " + std::to_string(*options.transparent)
+                                                      : rule);
     std::string registers = sixteen.byColour ? "couleur par couleur, dans " + palette.described()
                                              : "les indices de l'image (de 0 à 15) et sa table";
     if (sixteen.moved > 0)
