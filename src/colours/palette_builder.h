@@ -30,11 +30,13 @@ private:
 
 // `start` with its `free` registers chosen for `histogram`. When the colours
 // that no kept register holds fit in the free registers, they are the
-// registers, exactly; otherwise the free registers are the centres of a
-// weighted k-means in L*a*b*, each rounded to six bits at every step, so that
-// the error it lowers is the error of the registers the game will have.
-// A colour that lies more than 25 ΔE from every other gets a register of its
-// own when the seeding reaches it. The colours chosen go to the free
+// registers, exactly; otherwise the free registers are those, on the DAC's
+// levels, that lower most the pixels' mean CIEDE2000 to their nearest
+// register: the best of several seedings (k-means++ made deterministic,
+// median cut), each settled by Lloyd's rounds, then moved a level at a time
+// and swapped with the costliest colours while the cost falls. A rare far
+// colour keeps a register only when merging it would cost the pictures more
+// than what the register serves otherwise. The colours chosen go to the free
 // registers darkest first; free registers left over keep their colour.
 rt::Palette choosePalette(const Histogram& histogram, const rt::Palette& start, const std::array<bool, 16>& free);
 

@@ -48,12 +48,25 @@ int Registers::exact(rt::Rgb6 colour)
     return found;
 }
 
+rt::Rgb6 Registers::levelOf(const formats::Rgba& colour)
+{
+    const rt::Rgb6 table = tableBits(colour), level = sixBits(colour);
+    if (table == level || exact(table) >= 0) return table;
+    // The components on which the two readings part, each either way.
+    const std::array<std::uint8_t, 3> by[2] = {{table.r, table.g, table.b}, {level.r, level.g, level.b}};
+    for (int mix = 1; mix < 8; ++mix) {
+        const rt::Rgb6 tried{by[mix & 1][0], by[mix >> 1 & 1][1], by[mix >> 2 & 1][2]};
+        if (exact(tried) >= 0) return tried;
+    }
+    return level;
+}
+
 int Registers::nearest(const Lab& colour) const
 {
     int best = 0;
-    float bestDistance = squaredDistance(labs_[0], colour);
+    float bestDistance = difference(labs_[0], colour);
     for (int i = 1; i < 16; ++i) {
-        const float distance = squaredDistance(labs_[static_cast<std::size_t>(i)], colour);
+        const float distance = difference(labs_[static_cast<std::size_t>(i)], colour);
         if (distance < bestDistance) best = i, bestDistance = distance;
     }
     return best;

@@ -21,6 +21,10 @@ public:
     const Lab& lab(int index) const { return labs_[static_cast<std::size_t>(index)]; }
     const Linear& light(int index) const { return light_[static_cast<std::size_t>(index)]; }
 
+    // The six-bit colour that stands for an 8-bit one: a register's own when
+    // the colour is exactly on it (onLevel), preferring the interactive
+    // program's v ÷ 4, else the DAC's nearest levels.
+    rt::Rgb6 levelOf(const formats::Rgba& colour);
     // The lowest register of exactly `colour`, or -1.
     int exact(rt::Rgb6 colour);
     // The register of exactly `colour`, else the nearest (the lowest of equals).

@@ -27,9 +27,17 @@ struct Art {
     std::vector<Rgba8> pixels;
 };
 
-deltae::Lab labOf(const Rgb8& c) { return deltae::labOf6(c.r >> 2, c.g >> 2, c.b >> 2); }
+deltae::Lab labOf(const Rgb8& c) { return deltae::labOf8(c.r, c.g, c.b); }
 
-double distance(const Rgb8& p, const Rgb8& q) { return deltae::distance(labOf(p), labOf(q)); }
+// CIEDE2000 between the colours as they are, 8 bits a component.
+double distance(const Rgb8& p, const Rgb8& q) { return deltae::ciede2000(labOf(p), labOf(q)); }
+
+// A colour on the DAC's nearest levels, as the screen shows them.
+Rgb8 onLevels(const Rgb8& c)
+{
+    const auto level = [](std::uint8_t v) { return static_cast<std::uint8_t>(deltae::shown(static_cast<int>(std::lround(v * 63.0 / 255.0)))); };
+    return {level(c.r), level(c.g), level(c.b)};
+}
 
 Rgb8 rgb(const Rgba8& c) { return {c.r, c.g, c.b}; }
 
@@ -119,7 +127,7 @@ protected:
         return colours;
     }
 
-    // The mean ΔE of what is shown against the picture, both on six bits.
+    // The mean CIEDE2000 of what is shown against the picture.
     static double meanError(const std::vector<Rgba8>& picture, const std::vector<Rgb8>& shown)
     {
         double sum = 0;
@@ -161,19 +169,18 @@ TEST_F(Palette, NoWorseThanPngquantOnPixelArtManyColoursAndGradients)
 
         std::vector<Rgb8> theirs;
         ASSERT_NO_FATAL_FAILURE(outside::pngquantColours(at(art.name + ".PNG"), theirs));
+        for (Rgb8& c : theirs) c = onLevels(c);
         const double yardstick = meanError(art.pixels, theirs);
         EXPECT_LE(error, yardstick) << "sprite12 " << error << ", pngquant " << yardstick;
-        // The rare colour keeps its own register: its pixels alone take it, unchanged.
-        std::map<std::tuple<int, int, int>, int> takers;
-        for (std::size_t i = 0; i < art.pixels.size(); ++i) ++takers[{ours[i].r >> 2, ours[i].g >> 2, ours[i].b >> 2}];
+        // The rare colour keeps its register only where that costs the picture less: said, not held.
         const bool rare = std::any_of(art.pixels.begin(), art.pixels.end(), [](const Rgba8& c) { return rgb(c) == kRare; });
-        if (rare) {
-            EXPECT_EQ((takers[{kRare.r >> 2, kRare.g >> 2, kRare.b >> 2}]), 4);
-        }
-        int rareKept = 0;
-        for (std::size_t i = 0; i < theirs.size(); ++i) rareKept += rgb(art.pixels[i]) == kRare && distance(theirs[i], kRare) == 0;
+        const auto kept = [&](const std::vector<Rgb8>& shown) {
+            int count = 0;
+            for (std::size_t i = 0; i < shown.size(); ++i) count += rgb(art.pixels[i]) == kRare && distance(shown[i], kRare) < 1;
+            return count == 4 ? "garde" : "perd";
+        };
         std::printf("%-10s %4zu couleurs : sprite12 %.3f, pngquant %.3f%s\n", art.name.c_str(), distinct.size(), error, yardstick,
-                    rare ? (rareKept == 4 ? " (pngquant garde la couleur rare)" : " (pngquant perd la couleur rare)") : "");
+                    rare ? (std::string(" (la couleur rare : sprite12 la ") + kept(ours) + ", pngquant la " + kept(theirs) + ")").c_str() : "");
     }
 }
 
@@ -221,6 +228,7 @@ TEST_F(Palette, OneSharedPaletteIsNoWorseThanPngquantOnTheMontage)
             for (int x = 0; x < 24; ++x) side.push_back(art.pixels[static_cast<std::size_t>(y * 24 + x)]);
     std::vector<Rgb8> theirs;
     ASSERT_NO_FATAL_FAILURE(outside::pngquantColours(at("MONTAGE.PNG"), theirs));
+    for (Rgb8& c : theirs) c = onLevels(c);
     const double yardstick = meanError(side, theirs);
     EXPECT_LE(sum / pixels, yardstick) << "sprite12 " << sum / pixels << ", pngquant " << yardstick;
     std::printf("5 images de 5 couleurs : sprite12 %.3f, pngquant %.3f\n", sum / pixels, yardstick);
@@ -250,11 +258,19 @@ TEST_F(Palette, AnExactPictureStaysExactAndItsPaletteIsAPalBmp)
     ASSERT_NO_FATAL_FAILURE(write(art));
     const auto chosen = run({"palette", "-o", at("PAL.BMP").string(), at("EXACTE.PNG").string()});
     ASSERT_EQ(chosen.status, 0) << chosen.errors;
-    EXPECT_EQ(chosen.out, at("EXACTE.PNG").string() + " : écart moyen 0,00 (ΔE 1976) sur 1536 pixels opaques\n");
+
     const auto converted = run({"convert", "--palette", at("PAL.BMP").string(), at("EXACTE.PNG").string()});
     EXPECT_EQ(converted.errors, "");
     const auto ours = shown(art, at("PAL.BMP"));
-    for (std::size_t i = 0; i < ours.size(); ++i) ASSERT_EQ(distance(ours[i], rgb(art.pixels[i])), 0) << i;
+    // Each pixel shows its own register, as the interactive program reads the picture's colours (v ÷ 4).
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        const Rgba8& c = art.pixels[i];
+        ASSERT_EQ((Rgb8{ours[i].r >> 2, ours[i].g >> 2, ours[i].b >> 2}), (Rgb8{c.r >> 2, c.g >> 2, c.b >> 2})) << i;
+    }
+    // The error said is what the low bits the registers leave out cost, as measured here.
+    EXPECT_EQ(chosen.out.rfind(at("EXACTE.PNG").string() + " : écart moyen ", 0), 0u) << chosen.out;
+    EXPECT_NE(chosen.out.find(" (ΔE 2000) sur 1536 pixels opaques\n"), std::string::npos) << chosen.out;
+    EXPECT_NEAR(printed(chosen.out, at("EXACTE.PNG")), meanError(art.pixels, ours), 0.006) << chosen.out;
 
     // The interactive program starts in its colours.
     const auto registers = registersOf(at("PAL.BMP"));
