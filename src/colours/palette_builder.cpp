@@ -25,12 +25,13 @@ struct Point {
 
 // The free registers of a palette and what they cost the pictures: the
 // pixels' CIEDE2000 to their nearest register, the score the palette is
-// judged by. Each point's difference to each free register is kept, so
-// that a register tried elsewhere costs one column.
+// judged by, or its square, which spares the far colours the mean would
+// sacrifice. Each point's cost at each free register is kept, so that a
+// register tried elsewhere costs one column.
 class Registers16 {
 public:
-    Registers16(const std::vector<Point>& points, const std::vector<float>& kept, std::vector<rt::Rgb6> free)
-        : points_(&points), kept_(&kept), free_(std::move(free)), columns_(free_.size())
+    Registers16(const std::vector<Point>& points, const std::vector<float>& kept, std::vector<rt::Rgb6> free, bool squared)
+        : points_(&points), kept_(&kept), squared_(squared), free_(std::move(free)), columns_(free_.size())
     {
         for (std::size_t c = 0; c < free_.size(); ++c) columns_[c] = column(free_[c]);
         rank();
@@ -129,7 +130,10 @@ private:
     {
         const Lab lab = labOf(colour);
         std::vector<float> out(points_->size());
-        for (std::size_t i = 0; i < out.size(); ++i) out[i] = difference((*points_)[i].lab, lab);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const float d = difference((*points_)[i].lab, lab);
+            out[i] = squared_ ? d * d : d;
+        }
         return out;
     }
 
@@ -164,7 +168,8 @@ private:
     }
 
     const std::vector<Point>* points_;
-    const std::vector<float>* kept_;  // each point's difference to its nearest kept register
+    const std::vector<float>* kept_;  // each point's cost at its nearest kept register
+    bool squared_;
     std::vector<rt::Rgb6> free_;
     std::vector<std::vector<float>> columns_;
     std::vector<float> first_, second_;
@@ -269,11 +274,14 @@ std::vector<rt::Rgb6> filled(std::vector<rt::Rgb6> seeds, const std::vector<Poin
 
 // The best of several seedings, each settled, then stepped level by level
 // and given swaps of a register to a costly colour while they lower the cost.
-std::vector<rt::Rgb6> bestRegisters(const std::vector<Point>& points, const std::vector<float>& kept, std::size_t count)
+std::vector<rt::Rgb6> bestRegisters(const std::vector<Point>& points, const std::vector<float>& kept, std::size_t count, bool squared)
 {
+    std::vector<float> keptCost = kept;
+    if (squared)
+        for (float& d : keptCost) d = d == std::numeric_limits<float>::max() ? d : d * d;
     std::optional<Registers16> best;
     for (auto seeds : {spreadSeeds(points, kept, count, false), spreadSeeds(points, kept, count, true), medianCut(points, count)}) {
-        Registers16 tried(points, kept, filled(std::move(seeds), points, count));
+        Registers16 tried(points, keptCost, filled(std::move(seeds), points, count), squared);
         tried.settle();
         if (!best || tried.cost() < best->cost()) best = std::move(tried);
     }
@@ -301,6 +309,29 @@ std::vector<rt::Rgb6> bestRegisters(const std::vector<Point>& points, const std:
         best = std::move(better);
     }
     return best->free();
+}
+
+// What the score weighs: the pixels' mean CIEDE2000 and a quarter of its
+// 95th percentile, for the kept registers and `free`.
+double score(const std::vector<Point>& points, const std::vector<float>& kept, const std::vector<rt::Rgb6>& free)
+{
+    std::vector<Lab> labs;
+    for (const rt::Rgb6 c : free) labs.push_back(labOf(c));
+    std::vector<std::pair<float, float>> costs;  // difference, pixels
+    double sum = 0, pixels = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        float d = kept[i];
+        for (const Lab& lab : labs) d = std::min(d, difference(points[i].lab, lab));
+        costs.emplace_back(d, points[i].weight);
+        sum += static_cast<double>(d) * points[i].weight, pixels += points[i].weight;
+    }
+    std::sort(costs.begin(), costs.end());
+    double below = 0, percentile = 0;
+    for (const auto& [d, weight] : costs) {
+        below += weight, percentile = d;
+        if (below >= 0.95 * pixels) break;
+    }
+    return sum / pixels + percentile / 4;
 }
 
 }  // namespace
@@ -344,7 +375,11 @@ rt::Palette choosePalette(const Histogram& histogram, const rt::Palette& start, 
         std::vector<float> nearestKept(points.size(), std::numeric_limits<float>::max());
         for (std::size_t i = 0; i < points.size(); ++i)
             for (const Lab& k : kept) nearestKept[i] = std::min(nearestKept[i], difference(points[i].lab, k));
-        chosen = bestRegisters(points, nearestKept, freeCount);
+        // The registers that lower the mean, and those that lower the squares:
+        // the second where far colours cover more than the percentile spares.
+        chosen = bestRegisters(points, nearestKept, freeCount, false);
+        std::vector<rt::Rgb6> squares = bestRegisters(points, nearestKept, freeCount, true);
+        if (score(points, nearestKept, squares) < score(points, nearestKept, chosen)) chosen = std::move(squares);
     }
     std::stable_sort(chosen.begin(), chosen.end(),
                      [](rt::Rgb6 p, rt::Rgb6 q) { return labOf(p).l < labOf(q).l; });

@@ -89,8 +89,8 @@ TEST(PaletteBuilder, ARareFarColourKeepsARegisterOnlyWhenMergingItCostsMore)
     }
 }
 
-// Many colours: every register used once, and a mean error far below that of
-// the standard colours.
+// Many colours: every register used once, and a mean CIEDE2000 far below
+// that of the standard colours.
 TEST(PaletteBuilder, ManyColoursUseEveryRegisterAndLowerTheError)
 {
     std::vector<std::pair<Rgb6, std::uint32_t>> counted;
@@ -107,7 +107,7 @@ TEST(PaletteBuilder, ManyColoursUseEveryRegisterAndLowerTheError)
         double sum = 0, pixels = 0;
         for (const auto& [colour, count] : counted) {
             double best = 1e9;
-            for (const Rgb6 c : palette) best = std::min(best, distance(colour, c));
+            for (const Rgb6 c : palette) best = std::min(best, difference(colour, c));
             sum += best * count, pixels += count;
         }
         return sum / pixels;
