@@ -3,6 +3,8 @@
 // registers it keeps, the far colours it keeps, the PAL.BMP it writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -14,6 +16,7 @@
 #include "harness.h"
 #include "layout.h"
 #include "outside_writers.h"
+#include "palette_corpus.h"
 
 namespace {
 
@@ -232,6 +235,71 @@ TEST_F(Palette, OneSharedPaletteIsNoWorseThanPngquantOnTheMontage)
     const double yardstick = meanError(side, theirs);
     EXPECT_LE(sum / pixels, yardstick) << "sprite12 " << sum / pixels << ", pngquant " << yardstick;
     std::printf("5 images de 5 couleurs : sprite12 %.3f, pngquant %.3f\n", sum / pixels, yardstick);
+}
+
+// The corpus of the benchmark, a few pictures of each kind: a sprite with an
+// outline and shading ramps, tiles, an anti-aliased icon with clouds, a sheet
+// of key prompts (a big grey, white letters, small icons), large areas among
+// many small ones, pictures of few colours off the DAC's levels, and five
+// characters sharing one palette against pngquant on their montage. The
+// mean CIEDE2000 over the opaque pixels is at most pngquant's, its 95th
+// percentile within a tenth of it; every colour is measured on the DAC's
+// nearest levels as the DAC shows them (L × 255 / 63), pngquant's and ours.
+TEST_F(Palette, AtMostPngquantsMeanOnPicturesOfEveryKind)
+{
+    if (!outside::haveNetpbm() || !outside::havePngquant()) GTEST_SKIP() << "netpbm or pngquant missing";
+    const auto physical = [](const Rgb8& c) {
+        const auto level = [](std::uint8_t v) { return std::lround(v * 63.0 / 255.0) * 255.0 / 63.0; };
+        return deltae::labOf8(level(c.r), level(c.g), level(c.b));
+    };
+    struct Score {
+        double mean = 0, p95 = 0;
+    };
+    // Over the opaque pixels of pictures, each with what is shown of it.
+    const auto scored = [&](const std::vector<std::pair<const std::vector<Rgba8>*, std::vector<Rgb8>>>& pairs) {
+        std::vector<double> differences;
+        for (const auto& [picture, shown] : pairs)
+            for (std::size_t i = 0; i < picture->size(); ++i)
+                if ((*picture)[i].a >= 128) differences.push_back(deltae::ciede2000(labOf(rgb((*picture)[i])), physical(shown.at(i))));
+        Score score;
+        for (const double d : differences) score.mean += d / static_cast<double>(differences.size());
+        std::sort(differences.begin(), differences.end());
+        score.p95 = differences.at(static_cast<std::size_t>(std::ceil(0.95 * static_cast<double>(differences.size()))) - 1);
+        return score;
+    };
+    std::map<std::string, std::vector<Art>> sets;
+    for (const corpus::Picture& p : corpus::pictures()) {
+        Art art{p.name, p.width, p.height, {}};
+        for (const corpus::Rgba& c : p.pixels) art.pixels.push_back({c.r, c.g, c.b, c.a});
+        ASSERT_NO_FATAL_FAILURE(outside::writeWith("pamtopng {in} > {out}", at(art.name + ".PNG"), art.width, art.height, art.pixels));
+        sets[p.set.empty() ? p.name : p.set].push_back(art);
+    }
+    for (const std::string name : {"HEROS", "TUILES", "ICONE", "TOUCHES", "AIRES", "PEU16", "PEU5", "PERSOS"}) {
+        SCOPED_TRACE(name);
+        const std::vector<Art>& arts = sets.at(name);
+        std::vector<std::string> args{"palette", "-o", at(name + ".BMP").string()};
+        for (const Art& art : arts) args.push_back(at(art.name + ".PNG").string());
+        const auto chosen = run(args);
+        ASSERT_EQ(chosen.status, 0) << chosen.errors;
+        std::vector<std::pair<const std::vector<Rgba8>*, std::vector<Rgb8>>> ours;
+        for (const Art& art : arts) ours.emplace_back(&art.pixels, shown(art, at(name + ".BMP")));
+        // pngquant: the picture, or the set side by side.
+        Art whole = arts.front();
+        if (arts.size() > 1) {
+            whole = {name, 0, arts.front().height, {}};
+            for (const Art& art : arts) whole.width += art.width;
+            for (int y = 0; y < whole.height; ++y)
+                for (const Art& art : arts)
+                    for (int x = 0; x < art.width; ++x) whole.pixels.push_back(art.pixels[static_cast<std::size_t>(y * art.width + x)]);
+            ASSERT_NO_FATAL_FAILURE(outside::writeWith("pamtopng {in} > {out}", at(name + "_M.PNG"), whole.width, whole.height, whole.pixels));
+        }
+        std::vector<Rgb8> theirs;
+        ASSERT_NO_FATAL_FAILURE(outside::pngquantColours(at((arts.size() > 1 ? name + "_M" : name) + ".PNG"), theirs));
+        const Score our = scored(ours), their = scored({{&whole.pixels, theirs}});
+        EXPECT_LE(our.mean, their.mean) << "sprite12 " << our.mean << ", pngquant " << their.mean;
+        EXPECT_LE(our.p95, 1.1 * their.p95) << "sprite12 " << our.p95 << ", pngquant " << their.p95;
+        std::printf("%-8s : sprite12 %.3f (p95 %.2f), pngquant %.3f (p95 %.2f)\n", name.c_str(), our.mean, our.p95, their.mean, their.p95);
+    }
 }
 
 // At most 16 colours on six bits: the registers are those colours, and the
