@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 namespace colours {
 namespace {
@@ -71,9 +72,10 @@ rt::Rgb6 tableBits(const formats::Rgba& c)
 
 bool onLevel(const formats::Rgba& colour, rt::Rgb6 level)
 {
-    const rt::Rgb6 table = tableBits(colour), nearest = sixBits(colour);
-    return (table.r == level.r || nearest.r == level.r) && (table.g == level.g || nearest.g == level.g) &&
-           (table.b == level.b || nearest.b == level.b);
+    // Less than a level from v × 63 / 255: the level below or above it, of
+    // which v ÷ 4 and the nearest are.
+    const auto on = [](std::uint8_t v, std::uint8_t l) { return std::abs(v * 63 - l * 255) < 255; };
+    return on(colour.red, level.r) && on(colour.green, level.g) && on(colour.blue, level.b);
 }
 
 Linear linearOf(rt::Rgb6 c)

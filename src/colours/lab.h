@@ -27,9 +27,12 @@ rt::Rgb6 sixBits(const formats::Rgba& colour);
 // the six high bits of each component. A level L written as rt::to8bit(L)
 // comes back as L both ways.
 rt::Rgb6 tableBits(const formats::Rgba& entry);
-// Whether an 8-bit colour is exactly `level`: each component is the level
-// by one of the two readings, so that pictures drawn in the colours of a
-// palette written as L × 4, L × 4 + L ÷ 16 or rounded all match it.
+// Whether an 8-bit colour is exactly `level`: each component is less than
+// a level from it (v × 63 / 255 between L - 1 and L + 1, both readings
+// among them), so that pictures drawn in the colours of a palette written
+// as L × 4, L × 4 + L ÷ 16 or rounded all match it, and a register chosen
+// for a colour on the level either side that shows it nearest still holds
+// it exactly.
 bool onLevel(const formats::Rgba& colour, rt::Rgb6 level);
 
 // The light of a six-bit colour as the host shows it (rt::to8bit).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 #include "colours/lab.h"
 
@@ -23,6 +24,27 @@ struct Point {
     rt::Rgb6 colour;
 };
 
+// Each point's CIEDE2000 to a register's colour, computed once for every
+// colour the searches try, however many times they try it.
+class Columns {
+public:
+    explicit Columns(const std::vector<Point>& points) : points_(points) {}
+    const std::vector<float>& of(rt::Rgb6 colour)
+    {
+        const auto [found, fresh] = cache_.try_emplace(keyOf(colour));
+        if (fresh) {
+            const Lab lab = labOf(colour);
+            found->second.resize(points_.size());
+            for (std::size_t i = 0; i < points_.size(); ++i) found->second[i] = difference(points_[i].lab, lab);
+        }
+        return found->second;
+    }
+
+private:
+    const std::vector<Point>& points_;
+    std::unordered_map<std::uint32_t, std::vector<float>> cache_;
+};
+
 // The free registers of a palette and what they cost the pictures: the
 // pixels' CIEDE2000 to their nearest register, the score the palette is
 // judged by, or its square, which spares the far colours the mean would
@@ -30,8 +52,9 @@ struct Point {
 // register tried elsewhere costs one column.
 class Registers16 {
 public:
-    Registers16(const std::vector<Point>& points, const std::vector<float>& kept, std::vector<rt::Rgb6> free, bool squared)
-        : points_(&points), kept_(&kept), squared_(squared), free_(std::move(free)), columns_(free_.size())
+    Registers16(const std::vector<Point>& points, Columns& differences, const std::vector<float>& kept, std::vector<rt::Rgb6> free,
+                bool squared)
+        : points_(&points), differences_(&differences), kept_(&kept), squared_(squared), free_(std::move(free)), columns_(free_.size())
     {
         for (std::size_t c = 0; c < free_.size(); ++c) columns_[c] = column(free_[c]);
         rank();
@@ -128,12 +151,9 @@ public:
 private:
     std::vector<float> column(rt::Rgb6 colour) const
     {
-        const Lab lab = labOf(colour);
-        std::vector<float> out(points_->size());
-        for (std::size_t i = 0; i < out.size(); ++i) {
-            const float d = difference((*points_)[i].lab, lab);
-            out[i] = squared_ ? d * d : d;
-        }
+        std::vector<float> out = differences_->of(colour);
+        if (squared_)
+            for (float& d : out) d *= d;
         return out;
     }
 
@@ -168,6 +188,7 @@ private:
     }
 
     const std::vector<Point>* points_;
+    Columns* differences_;
     const std::vector<float>* kept_;  // each point's cost at its nearest kept register
     bool squared_;
     std::vector<rt::Rgb6> free_;
@@ -274,14 +295,15 @@ std::vector<rt::Rgb6> filled(std::vector<rt::Rgb6> seeds, const std::vector<Poin
 
 // The best of several seedings, each settled, then stepped level by level
 // and given swaps of a register to a costly colour while they lower the cost.
-std::vector<rt::Rgb6> bestRegisters(const std::vector<Point>& points, const std::vector<float>& kept, std::size_t count, bool squared)
+std::vector<rt::Rgb6> bestRegisters(const std::vector<Point>& points, Columns& differences, const std::vector<float>& kept,
+                                    std::size_t count, bool squared)
 {
     std::vector<float> keptCost = kept;
     if (squared)
         for (float& d : keptCost) d = d == std::numeric_limits<float>::max() ? d : d * d;
     std::optional<Registers16> best;
     for (auto seeds : {spreadSeeds(points, kept, count, false), spreadSeeds(points, kept, count, true), medianCut(points, count)}) {
-        Registers16 tried(points, keptCost, filled(std::move(seeds), points, count), squared);
+        Registers16 tried(points, differences, keptCost, filled(std::move(seeds), points, count), squared);
         tried.settle();
         if (!best || tried.cost() < best->cost()) best = std::move(tried);
     }
@@ -334,21 +356,69 @@ double score(const std::vector<Point>& points, const std::vector<float>& kept, c
     return sum / pixels + percentile / 4;
 }
 
+// The level nearest `entry`'s colours among those that hold them all exactly.
+rt::Rgb6 exactLevel(const Histogram::Entry& entry)
+{
+    rt::Rgb6 best = entry.colour;
+    float nearest = difference(entry.lab, labOf(best));
+    for (int dr = -1; dr <= 1; ++dr)
+        for (int dg = -1; dg <= 1; ++dg)
+            for (int db = -1; db <= 1; ++db) {
+                const auto allowed = [&](int d, std::size_t c) { return d == 0 || (entry.either[c] >> (d > 0)) & 1; };
+                if (!allowed(dr, 0) || !allowed(dg, 1) || !allowed(db, 2)) continue;
+                const rt::Rgb6 tried{static_cast<std::uint8_t>(entry.colour.r + dr), static_cast<std::uint8_t>(entry.colour.g + dg),
+                                     static_cast<std::uint8_t>(entry.colour.b + db)};
+                const float d = difference(entry.lab, labOf(tried));
+                if (d < nearest) nearest = d, best = tried;
+            }
+    return best;
+}
+
 }  // namespace
+
+void Histogram::add(std::uint32_t key, double pixels, const Lab& lab, std::array<std::uint8_t, 3> either)
+{
+    if (index_.empty()) index_.assign(1 << 18, 0);
+    std::uint32_t& at = index_[key];
+    if (at == 0) {
+        bins_.push_back({key, 0, 0, 0, 0, {3, 3, 3}});
+        at = static_cast<std::uint32_t>(bins_.size());
+    }
+    Bin& bin = bins_[at - 1];
+    bin.pixels += pixels, bin.l += pixels * lab.l, bin.a += pixels * lab.a, bin.b += pixels * lab.b;
+    for (std::size_t c = 0; c < 3; ++c) bin.either[c] &= either[c];
+}
 
 void Histogram::add(rt::Rgb6 colour, std::uint64_t pixels)
 {
-    if (counts_.empty()) counts_.assign(1 << 18, 0);
-    const std::uint32_t key = keyOf(colour);
-    if (counts_[key] == 0) present_.push_back(key);
-    counts_[key] += pixels;
+    add(keyOf(colour), static_cast<double>(pixels), labOf(colour), {0, 0, 0});
+}
+
+void Histogram::add(const formats::Rgba& colour, std::uint64_t pixels)
+{
+    const rt::Rgb6 level = sixBits(colour);
+    std::array<std::uint8_t, 3> either{};
+    const std::uint8_t levels[] = {level.r, level.g, level.b};
+    for (std::size_t c = 0; c < 3; ++c) {
+        const auto with = [&](int other) {
+            rt::Rgb6 tried = level;
+            std::uint8_t& v = c == 0 ? tried.r : c == 1 ? tried.g : tried.b;
+            v = static_cast<std::uint8_t>(other);
+            return other >= 0 && other <= 63 && onLevel(colour, tried);
+        };
+        either[c] = static_cast<std::uint8_t>(with(levels[c] - 1) | with(levels[c] + 1) << 1);
+    }
+    add(keyOf(level), static_cast<double>(pixels), labOf(colour), either);
 }
 
 std::vector<Histogram::Entry> Histogram::entries() const
 {
     std::vector<Entry> entries;
-    entries.reserve(present_.size());
-    for (const std::uint32_t key : present_) entries.push_back({colourOfKey(key), static_cast<double>(counts_[key])});
+    entries.reserve(bins_.size());
+    for (const Bin& bin : bins_)
+        entries.push_back({colourOfKey(bin.key), bin.pixels,
+                           {static_cast<float>(bin.l / bin.pixels), static_cast<float>(bin.a / bin.pixels), static_cast<float>(bin.b / bin.pixels)},
+                           bin.either});
     return entries;
 }
 
@@ -364,8 +434,8 @@ rt::Palette choosePalette(const Histogram& histogram, const rt::Palette& start, 
     std::vector<Point> points;
     std::vector<rt::Rgb6> uncovered;
     for (const Histogram::Entry& entry : histogram.entries()) {
-        points.push_back({labOf(entry.colour), static_cast<float>(entry.pixels), entry.colour});
-        if (std::find(keptColours.begin(), keptColours.end(), entry.colour) == keptColours.end()) uncovered.push_back(entry.colour);
+        points.push_back({entry.lab, static_cast<float>(entry.pixels), entry.colour});
+        if (std::find(keptColours.begin(), keptColours.end(), entry.colour) == keptColours.end()) uncovered.push_back(exactLevel(entry));
     }
 
     std::vector<rt::Rgb6> chosen;
@@ -377,8 +447,9 @@ rt::Palette choosePalette(const Histogram& histogram, const rt::Palette& start, 
             for (const Lab& k : kept) nearestKept[i] = std::min(nearestKept[i], difference(points[i].lab, k));
         // The registers that lower the mean, and those that lower the squares:
         // the second where far colours cover more than the percentile spares.
-        chosen = bestRegisters(points, nearestKept, freeCount, false);
-        std::vector<rt::Rgb6> squares = bestRegisters(points, nearestKept, freeCount, true);
+        Columns differences(points);
+        chosen = bestRegisters(points, differences, nearestKept, freeCount, false);
+        std::vector<rt::Rgb6> squares = bestRegisters(points, differences, nearestKept, freeCount, true);
         if (score(points, nearestKept, squares) < score(points, nearestKept, chosen)) chosen = std::move(squares);
     }
     std::stable_sort(chosen.begin(), chosen.end(),

@@ -89,7 +89,8 @@ TEST(Lab, Ciede2000GivesSharmasPublishedPairsBothWays)
 
 // Each component goes to round(v × 63 / 255); a level written as the screen
 // shows it (rt::to8bit) comes back as itself by that rule and by v ÷ 4, the
-// interactive program's; a colour is exactly a level by either rule.
+// interactive program's; a colour is exactly a level less than one level
+// away from it, which both rules give.
 TEST(Lab, EightBitColoursGoToTheNearestLevelAndWrittenLevelsComeBack)
 {
     int differ = 0;
@@ -120,11 +121,14 @@ TEST(Lab, EightBitColoursGoToTheNearestLevelAndWrittenLevelsComeBack)
         {{252, 0, 255, 255}, {62, 0, 63}, true},   // and rounded
         {{255, 4, 8, 255}, {63, 1, 2}, true},      // rt::to8bit
         {{130, 130, 130, 255}, {32, 32, 32}, true},
-        {{131, 131, 131, 255}, {32, 32, 32}, true},
-        {{131, 131, 131, 255}, {33, 33, 33}, false},
-        {{251, 0, 0, 255}, {63, 0, 0}, false},     // 62 either way
-        {{2, 0, 0, 255}, {1, 0, 0}, false},        // 0 either way
-        {{3, 0, 0, 255}, {1, 0, 0}, true},
+        {{131, 131, 131, 255}, {33, 33, 33}, true},   // 32.4: the level above
+        {{131, 131, 131, 255}, {31, 31, 31}, false},  // two levels off
+        {{131, 131, 131, 255}, {34, 34, 34}, false},
+        {{251, 0, 0, 255}, {61, 0, 0}, false},        // 62.0: not the level below 62
+        {{2, 0, 0, 255}, {1, 0, 0}, true},
+        {{2, 0, 0, 255}, {2, 0, 0}, false},
+        {{255, 0, 0, 255}, {62, 0, 0}, false},        // exactly 63
+        {{128, 0, 0, 255}, {32, 1, 0}, false},        // one component off
     };
     for (const Case& c : cases)
         EXPECT_EQ(colours::onLevel(c.colour, c.level), c.on) << int(c.colour.red) << " " << int(c.level.r);

@@ -53,6 +53,7 @@ TEST(Registers, AnEightBitColourOnARegisterTakesItsColour)
     palette[2] = {62, 30, 2};
     palette[3] = {10, 10, 10};  // 43 is 10 by v ÷ 4, 11 rounded
     palette[4] = {11, 11, 11};
+    palette[5] = {22, 0, 13};   // 87, 1, 52 is 21.5, 0.2, 12.9: 22 is the level above, where it shows nearest
     colours::Registers registers(palette);
     struct Case {
         formats::Rgba colour;
@@ -65,6 +66,7 @@ TEST(Registers, AnEightBitColourOnARegisterTakesItsColour)
         {{252, 122, 8, 255}, {62, 30, 2}},     // red rounded (v ÷ 4: 63), green and blue either way
         {{43, 43, 43, 255}, {10, 10, 10}},     // both registers: v ÷ 4 first
         {{45, 45, 45, 255}, {11, 11, 11}},
+        {{87, 1, 52, 255}, {22, 0, 13}},       // neither reading, but less than a level away
         {{201, 101, 51, 255}, {50, 25, 13}},   // on no register: its nearest levels
         {{0, 0, 0, 255}, {0, 0, 0}},
     };
