@@ -8,7 +8,8 @@
 # level picture of 1,500 colours and on the set.
 #   bench_palettes.sh TOOLS SPRITE12 [SPRITE12...]
 # TOOLS is the folder of make_samples and palette_score; with several
-# sprite12, the columns go in their order (before, after).
+# sprite12, the columns go in their order (before, after). With PICTURES=DIR,
+# the PNGs of DIR (real art from elsewhere, say) are scored instead, one by one.
 set -euo pipefail
 tools=$(realpath "$1"); shift
 bins=(); for bin in "$@"; do bins+=("$(realpath "$bin")"); done
@@ -16,7 +17,11 @@ set -- "${bins[@]}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-"$tools/make_samples" --palettes corpus
+if [ -n "${PICTURES:-}" ]; then
+  mkdir corpus && cp "$PICTURES"/*.PNG corpus/
+else
+  "$tools/make_samples" --palettes corpus
+fi
 set=(corpus/PERSO1.PNG corpus/PERSO2.PNG corpus/PERSO3.PNG corpus/PERSO4.PNG corpus/PERSO5.PNG)
 
 # ours N SPRITE12 PICTURE...: one palette for the pictures, each converted
@@ -27,7 +32,8 @@ ours() {
   "$bin" palette -o "out$n/PAL.BMP" "$@" >/dev/null
   for picture in "$@"; do
     name=$(basename "$picture" .PNG)
-    "$bin" convert --palette "out$n/PAL.BMP" --out "out$n" "$picture" >/dev/null 2>&1
+    # A picture convert refuses (past 32,767 bytes of image) is said so.
+    if ! "$bin" convert --palette "out$n/PAL.BMP" --out "out$n" "$picture" >/dev/null 2>&1; then printf '   refusée '; return; fi
     "$bin" render "out$n/$name.spt" --palette "out$n/PAL.BMP" -o "out$n/$name.png" >/dev/null
     pairs+=("$picture" "out$n/$name.png")
   done
@@ -47,6 +53,7 @@ for picture in corpus/*.PNG; do
   for bin in "$@"; do n=$((n + 1)); line+="   $(ours $n "$bin" "$picture")      "; done
   echo "$line   $(theirs "$picture")"
 done
+[ -n "${PICTURES:-}" ] && exit 0
 convert "${set[@]}" -background none +append montage.png
 line=$(printf '%-20s %9s' "PERSO1-5 (ensemble)" "$(convert montage.png -format %k info:)")
 n=0
