@@ -100,8 +100,6 @@ Lab labOf(const formats::Rgba& c)
     return labOf(Linear{decoded(c.red / 255.0f), decoded(c.green / 255.0f), decoded(c.blue / 255.0f)});
 }
 
-float deltaE(const Lab& p, const Lab& q) { return std::sqrt(squaredDistance(p, q)); }
-
 float difference(const Lab& p, const Lab& q)
 {
     // Sharma, Wu and Dalal's steps, hues in radians; identical colours short-cut

@@ -50,13 +50,12 @@ Lab labOf(rt::Rgb6 colour);
 // An 8-bit colour as it is, before any register holds it.
 Lab labOf(const formats::Rgba& colour);
 
-// The squared distance, and ΔE itself.
+// The squared distance: ΔE76 squared.
 inline float squaredDistance(const Lab& p, const Lab& q)
 {
     const float dl = p.l - q.l, da = p.a - q.a, db = p.b - q.b;
     return dl * dl + da * da + db * db;
 }
-float deltaE(const Lab& p, const Lab& q);
 // CIEDE2000 (kL = kC = kH = 1): what the eye tells apart, and what the
 // palettes are scored by.
 float difference(const Lab& p, const Lab& q);

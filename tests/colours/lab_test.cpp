@@ -33,7 +33,7 @@ TEST(Lab, ReferenceColoursHaveTheirPublishedCoordinates)
         EXPECT_NEAR(lab.a, c.a, 0.05);
         EXPECT_NEAR(lab.b, c.b, 0.05);
     }
-    EXPECT_NEAR(colours::deltaE(colours::labOf(Rgb6{0, 0, 0}), colours::labOf(Rgb6{63, 63, 63})), 100.0, 0.01);
+    EXPECT_NEAR(std::sqrt(colours::squaredDistance(colours::labOf(Rgb6{0, 0, 0}), colours::labOf(Rgb6{63, 63, 63}))), 100.0, 0.01);
 }
 
 // Sharma, Wu and Dalal (2005), table 1: L*a*b* pairs and their CIEDE2000,
