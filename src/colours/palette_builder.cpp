@@ -16,7 +16,12 @@ constexpr int kMostRounds = 30;
 // many swaps at most: enough to move a register from a crowd of near
 // colours to a far group, few enough for a level picture of 1,500 colours.
 constexpr std::size_t kSwapCandidates = 24;
+constexpr std::size_t kSwapsSettled = 4;
 constexpr int kMostSwaps = 12;
+// The most points a search runs on: past them, near colours are pooled
+// (their weighted mean), so that 100 pictures of thousands of colours each
+// cost no more than a level picture.
+constexpr std::size_t kMostPoints = 2048;
 
 struct Point {
     Lab lab;
@@ -310,19 +315,31 @@ std::vector<rt::Rgb6> bestRegisters(const std::vector<Point>& points, Columns& d
     best->polish();
     std::vector<float> column;
     for (int swap = 0; swap < kMostSwaps; ++swap) {
-        std::optional<Registers16> better;
+        // Each costly colour in the place of the register whose loss costs
+        // least; the few swaps that cost least so, settled.
+        struct Swap {
+            double cost;
+            std::size_t give;
+            rt::Rgb6 colour;
+        };
+        std::vector<Swap> swaps;
         for (const rt::Rgb6 colour : best->costliestColours(kSwapCandidates)) {
             if (std::find(best->free().begin(), best->free().end(), colour) != best->free().end()) continue;
-            // The register whose loss costs least gives way.
-            std::size_t give = 0;
-            double lowest = std::numeric_limits<double>::max();
+            Swap swapped{std::numeric_limits<double>::max(), 0, colour};
             for (std::size_t c = 0; c < best->free().size(); ++c) {
                 const double now = best->tried(c, colour, column);
-                if (now < lowest) lowest = now, give = c;
+                if (now < swapped.cost) swapped.cost = now, swapped.give = c;
             }
+            swaps.push_back(swapped);
+        }
+        const std::size_t settled = std::min(swaps.size(), kSwapsSettled);
+        std::partial_sort(swaps.begin(), swaps.begin() + static_cast<long>(settled), swaps.end(),
+                          [](const Swap& p, const Swap& q) { return p.cost < q.cost; });
+        std::optional<Registers16> better;
+        for (std::size_t k = 0; k < settled; ++k) {
             Registers16 swapped = *best;
-            best->tried(give, colour, column);
-            swapped.move(give, colour, std::move(column));
+            best->tried(swaps[k].give, swaps[k].colour, column);
+            swapped.move(swaps[k].give, swaps[k].colour, std::move(column));
             swapped.settle();
             if (swapped.cost() < (better ? better->cost() : best->cost())) better = std::move(swapped);
         }
@@ -372,6 +389,36 @@ rt::Rgb6 exactLevel(const Histogram::Entry& entry)
                 if (d < nearest) nearest = d, best = tried;
             }
     return best;
+}
+
+// The points, pooled by fewer bits a component until they are at most
+// kMostPoints: each pool the weighted mean of its colours, on the level
+// nearest it.
+std::vector<Point> pooled(std::vector<Point> points)
+{
+    for (int drop = 1; points.size() > kMostPoints && drop < 6; ++drop) {
+        std::unordered_map<std::uint32_t, std::size_t> pools;
+        struct Sum {
+            double l = 0, a = 0, b = 0, weight = 0;
+        };
+        std::vector<Sum> sums;
+        for (const Point& p : points) {
+            const std::uint32_t key = keyOf({static_cast<std::uint8_t>(p.colour.r >> drop), static_cast<std::uint8_t>(p.colour.g >> drop),
+                                             static_cast<std::uint8_t>(p.colour.b >> drop)});
+            const auto [at, fresh] = pools.try_emplace(key, sums.size());
+            if (fresh) sums.emplace_back();
+            Sum& s = sums[at->second];
+            s.l += p.weight * p.lab.l, s.a += p.weight * p.lab.a, s.b += p.weight * p.lab.b, s.weight += p.weight;
+        }
+        if (sums.size() > kMostPoints && drop < 5) continue;
+        std::vector<Point> fewer;
+        for (const Sum& s : sums) {
+            const Lab lab{static_cast<float>(s.l / s.weight), static_cast<float>(s.a / s.weight), static_cast<float>(s.b / s.weight)};
+            fewer.push_back({lab, static_cast<float>(s.weight), nearestSixBits(lab)});
+        }
+        points = std::move(fewer);
+    }
+    return points;
 }
 
 }  // namespace
@@ -439,6 +486,7 @@ rt::Palette choosePalette(const Histogram& histogram, const rt::Palette& start, 
     }
 
     std::vector<rt::Rgb6> chosen;
+    if (uncovered.size() > freeCount) points = pooled(std::move(points));
     if (uncovered.size() <= freeCount) {
         chosen = uncovered;
     } else {
