@@ -3,19 +3,21 @@
 # cp of the same files, the viewers' drawing, the memory a huge PNG takes to
 # be refused, the time and memory of GIFs whose images lie off their screen
 # and of hostile Aseprite files at growing counts, palette against pngquant
-# on the montage of the same pictures, and convert --dither against convert.
+# on the montage of the same pictures, convert --dither against convert, and
+# the palettes' quality against pngquant's (tools/bench_palettes.sh).
 # Each timing is the median of rounds in
 # which the two sides alternate, so that the machine's load weighs on both
 # alike. Timings live here, never in the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
 # GNU time, for the peak memory of a run.
 bash tools/install-deps.sh time
 jobs=$(nproc); [ "$jobs" -gt 4 ] && jobs=4
 # Quiet unless the build fails.
 mkdir -p build-release
 if ! { cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF &&
-       cmake --build build-release -j "$jobs" --target sprite12 bench_pictures bench_writes bench_aseprite; } >build-release/build.log 2>&1; then
+       cmake --build build-release -j "$jobs" --target sprite12 bench_pictures bench_writes bench_aseprite make_samples palette_score; } >build-release/build.log 2>&1; then
   cat build-release/build.log >&2
   exit 1
 fi
@@ -178,3 +180,6 @@ for kind in art many; do
       "$(versus 11 "convert_${kind}_$dither" "convert_${kind}_none")"
   done
 done
+
+# The palettes on pictures of every kind, in CIEDE2000, and palette's time.
+bash "$root/tools/bench_palettes.sh" "$(dirname "$make")" "$bin"

@@ -1,10 +1,12 @@
 // Writes the sample working directory: the reference palette, a few sprites
 // whose widths exercise the viewer's byte-alignment cases, a sheet of
 // animation frames as an editor saves it (PNG with transparency) and an
-// animation as an Aseprite file, with its layers and tags.
+// animation as an Aseprite file, with its layers and tags. With --palettes,
+// the pictures palettes are measured on instead (tools/palette_corpus.h).
 
 #include "aseprite_writer.h"
 #include "bmp_writer.h"
+#include "palette_corpus.h"
 
 #include <png.h>
 
@@ -14,6 +16,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -220,14 +223,24 @@ Canvas loveHeart() {
         .paint(ellipse(9.0, 9.0, 1.3, 0.9), White);
 }
 
+// The palette corpus as RGBA PNGs, NAME.PNG each.
+void writeCorpus(const std::filesystem::path& outDir) {
+    for (const corpus::Picture& picture : corpus::pictures()) {
+        std::vector<uint8_t> rgba;
+        for (const corpus::Rgba& c : picture.pixels) rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+        writeRgbaPng(outDir / (picture.name + ".PNG"), picture.width, picture.height, rgba);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage : %s DOSSIER\n", argv[0]);
+    const bool corpus = argc == 3 && std::string(argv[1]) == "--palettes";
+    if (argc != 2 && !corpus) {
+        std::fprintf(stderr, "usage : %s [--palettes] DOSSIER\n", argv[0]);
         return 2;
     }
-    const std::filesystem::path outDir = argv[1];
+    const std::filesystem::path outDir = argv[argc - 1];
     const std::pair<const char*, Canvas (*)()> samples[] = {
         {"PAL.BMP", paletteChart},
         {"BALLE.BMP", ball},
@@ -242,6 +255,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
+        if (corpus) {
+            writeCorpus(outDir);
+            return 0;
+        }
         for (const auto& [name, draw] : samples) tools::writeFile(outDir / name, draw().toBmp());
         int width = 0, height = 0;
         const auto sheet = coinSheet(width, height);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 namespace colours {
 namespace {
@@ -58,8 +59,23 @@ int nearestLevel(float light)
 
 rt::Rgb6 sixBits(const formats::Rgba& c)
 {
+    // v × 63 / 255 is never half-way between two levels: 126 v is even and 255 odd.
+    const auto level = [](std::uint8_t v) { return static_cast<std::uint8_t>((v * 126 + 255) / 510); };
+    return {level(c.red), level(c.green), level(c.blue)};
+}
+
+rt::Rgb6 tableBits(const formats::Rgba& c)
+{
     return {static_cast<std::uint8_t>(c.red >> 2), static_cast<std::uint8_t>(c.green >> 2),
             static_cast<std::uint8_t>(c.blue >> 2)};
+}
+
+bool onLevel(const formats::Rgba& colour, rt::Rgb6 level)
+{
+    // Less than a level from v × 63 / 255: the level below or above it, of
+    // which v ÷ 4 and the nearest are.
+    const auto on = [](std::uint8_t v, std::uint8_t l) { return std::abs(v * 63 - l * 255) < 255; };
+    return on(colour.red, level.r) && on(colour.green, level.g) && on(colour.blue, level.b);
 }
 
 Linear linearOf(rt::Rgb6 c)
@@ -79,7 +95,47 @@ Lab labOf(const Linear& c)
 
 Lab labOf(rt::Rgb6 colour) { return labOf(linearOf(colour)); }
 
-float deltaE(const Lab& p, const Lab& q) { return std::sqrt(squaredDistance(p, q)); }
+Lab labOf(const formats::Rgba& c)
+{
+    return labOf(Linear{decoded(c.red / 255.0f), decoded(c.green / 255.0f), decoded(c.blue / 255.0f)});
+}
+
+float difference(const Lab& p, const Lab& q)
+{
+    // Sharma, Wu and Dalal's steps, hues in radians; identical colours short-cut
+    // the trigonometry, which the builder meets for every point on a centre.
+    if (p.l == q.l && p.a == q.a && p.b == q.b) return 0;
+    constexpr float pi = 3.14159265358979f, degree = pi / 180;
+    constexpr float pow25to7 = 6103515625.0f;
+    const auto pow7 = [](float v) { const float v2 = v * v, v3 = v2 * v; return v3 * v3 * v; };
+    const float cMean = (std::hypot(p.a, p.b) + std::hypot(q.a, q.b)) / 2;
+    const float g = 0.5f * (1 - std::sqrt(pow7(cMean) / (pow7(cMean) + pow25to7)));
+    const float a1 = (1 + g) * p.a, a2 = (1 + g) * q.a;
+    const float c1 = std::hypot(a1, p.b), c2 = std::hypot(a2, q.b);
+    const auto hue = [](float b, float a) {
+        if (a == 0 && b == 0) return 0.0f;
+        const float h = std::atan2(b, a);
+        return h < 0 ? h + 2 * pi : h;
+    };
+    const float h1 = hue(p.b, a1), h2 = hue(q.b, a2);
+    const bool grey = c1 * c2 == 0;
+    float dh = grey ? 0 : h2 - h1;
+    if (dh > pi) dh -= 2 * pi;
+    else if (dh < -pi) dh += 2 * pi;
+    const float dH = 2 * std::sqrt(c1 * c2) * std::sin(dh / 2);
+    float hMean = h1 + h2;
+    if (!grey) hMean = std::abs(h1 - h2) <= pi ? hMean / 2 : hMean < 2 * pi ? (hMean + 2 * pi) / 2 : (hMean - 2 * pi) / 2;
+    const float t = 1 - 0.17f * std::cos(hMean - 30 * degree) + 0.24f * std::cos(2 * hMean) +
+                    0.32f * std::cos(3 * hMean + 6 * degree) - 0.20f * std::cos(4 * hMean - 63 * degree);
+    const float turn = (hMean / degree - 275) / 25;
+    const float dTheta = 30 * degree * std::exp(-turn * turn);
+    const float cpMean = (c1 + c2) / 2;
+    const float rC = 2 * std::sqrt(pow7(cpMean) / (pow7(cpMean) + pow25to7));
+    const float lMean = (p.l + q.l) / 2, l50 = (lMean - 50) * (lMean - 50);
+    const float sL = 1 + 0.015f * l50 / std::sqrt(20 + l50), sC = 1 + 0.045f * cpMean, sH = 1 + 0.015f * cpMean * t;
+    const float l = (q.l - p.l) / sL, c = (c2 - c1) / sC, h = dH / sH;
+    return std::sqrt(std::max(0.0f, l * l + c * c + h * h - std::sin(2 * dTheta) * rC * c * h));
+}
 
 rt::Rgb6 sixBitsOfLinear(const Linear& c)
 {

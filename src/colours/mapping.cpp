@@ -31,7 +31,7 @@ std::array<std::uint8_t, 256> clearIndices(const formats::Picture& picture, cons
     const auto& key = options.transparentColour;
     if (const int index = clearIndexOf(picture, options, kept); index >= 0) clear[static_cast<std::size_t>(index)] = 1;
     for (std::size_t i = 0; i < picture.table.size() && i < clear.size(); ++i)
-        if ((picture.alpha && picture.table[i].alpha < 128) || (key && sixBits(picture.table[i]) == *key)) clear[i] = 1;
+        if ((picture.alpha && picture.table[i].alpha < 128) || (key && onLevel(picture.table[i], *key))) clear[i] = 1;
     return clear;
 }
 
@@ -73,7 +73,7 @@ std::vector<int> differingIndices(const formats::Picture& picture, const std::ar
     // that differ: a search through memory each, where a table of the
     // indices used would cost a store a pixel.
     for (std::size_t i = 0; i < kRegisters && i < picture.table.size(); ++i)
-        if (!clear[i] && sixBits(picture.table[i]) != reference[i] &&
+        if (!clear[i] && tableBits(picture.table[i]) != reference[i] &&
             std::memchr(picture.indices.data(), static_cast<int>(i), picture.indices.size()) != nullptr)
             differing.push_back(static_cast<int>(i));
     return differing;
@@ -144,7 +144,7 @@ std::optional<std::string> toSixteenColours(const formats::Picture& picture, Ref
     out.indices.resize(pixels);
     out.transparent.resize(pixels);
     if (keep) {
-        for (std::size_t i = 0; i < picture.table.size() && i < kRegisters; ++i) out.registers[i] = sixBits(picture.table[i]);
+        for (std::size_t i = 0; i < picture.table.size() && i < kRegisters; ++i) out.registers[i] = tableBits(picture.table[i]);
         if (!refusal) out.differing = differingIndices(picture, clear, reference);
         // Plain pointers: stores through bytes would make the compiler reload the vectors' own.
         const std::uint8_t* from = picture.indices.data();
@@ -174,15 +174,15 @@ std::optional<std::string> toSixteenColours(const formats::Picture& picture, Ref
     const auto& key = options.transparentColour;
     // A 4-bit bitmap's colour 0 is its index 0, whatever colour the table gives it.
     const bool zeroClear = picture.indexed && clearIndexOf(picture, options, false) == 0;
+    Registers& registers = palette.mapping();
     for (long y = 0; y < picture.height; ++y)
         for (long x = 0; x < picture.width; ++x) {
             const formats::Rgba colour = picture.at(x, y);
             const std::size_t at = six.colours.size();
-            six.colours.push_back(sixBits(colour));
-            six.clear[at] = (picture.alpha && colour.alpha < 128) || (key && six.colours.back() == *key) ||
+            six.colours.push_back(registers.levelOf(colour));
+            six.clear[at] = (picture.alpha && colour.alpha < 128) || (key && onLevel(colour, *key)) ||
                             (zeroClear && picture.indices[at] == 0);
         }
-    Registers& registers = palette.mapping();
     // A palette named is the one to map onto: what it lacks takes its
     // nearest register, said as for --nearest. Only the default palette,
     // which nobody chose for the picture, refuses.

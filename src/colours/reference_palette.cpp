@@ -108,7 +108,7 @@ std::optional<std::string> ReferencePalette::load()
         refusal_ = failure.what();
     }
     if (refusal_) return refusal_;
-    for (std::size_t i = 0; i < table.size() && i < kRegisters; ++i) registers_[i] = sixBits(table[i]);
+    for (std::size_t i = 0; i < table.size() && i < kRegisters; ++i) registers_[i] = tableBits(table[i]);
     described_ = "la palette de " + shown;
     file_ = shown;
     return std::nullopt;

@@ -48,12 +48,37 @@ int Registers::exact(rt::Rgb6 colour)
     return found;
 }
 
+rt::Rgb6 Registers::levelOf(const formats::Rgba& colour)
+{
+    // Pixels come in runs of one colour.
+    if (lastColour_ && *lastColour_ == colour) return lastLevel_;
+    const rt::Rgb6 table = tableBits(colour), level = sixBits(colour);
+    rt::Rgb6 found = level;
+    if (exact(table) >= 0) found = table;
+    else if (exact(level) < 0) {
+        // Each component the level below or above v × 63 / 255.
+        const auto below = [](std::uint8_t v) { return static_cast<std::uint8_t>(v * 63 / 255); };
+        const auto above = [](std::uint8_t v) { return static_cast<std::uint8_t>((v * 63 + 254) / 255); };
+        const std::array<std::uint8_t, 3> by[2] = {{below(colour.red), below(colour.green), below(colour.blue)},
+                                                   {above(colour.red), above(colour.green), above(colour.blue)}};
+        for (int mix = 0; mix < 8; ++mix) {
+            const rt::Rgb6 tried{by[mix & 1][0], by[mix >> 1 & 1][1], by[mix >> 2 & 1][2]};
+            if (exact(tried) >= 0) {
+                found = tried;
+                break;
+            }
+        }
+    }
+    lastColour_ = colour, lastLevel_ = found;
+    return found;
+}
+
 int Registers::nearest(const Lab& colour) const
 {
     int best = 0;
-    float bestDistance = squaredDistance(labs_[0], colour);
+    float bestDistance = difference(labs_[0], colour);
     for (int i = 1; i < 16; ++i) {
-        const float distance = squaredDistance(labs_[static_cast<std::size_t>(i)], colour);
+        const float distance = difference(labs_[static_cast<std::size_t>(i)], colour);
         if (distance < bestDistance) best = i, bestDistance = distance;
     }
     return best;

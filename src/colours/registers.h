@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "colours/lab.h"
@@ -21,6 +22,10 @@ public:
     const Lab& lab(int index) const { return labs_[static_cast<std::size_t>(index)]; }
     const Linear& light(int index) const { return light_[static_cast<std::size_t>(index)]; }
 
+    // The six-bit colour that stands for an 8-bit one: a register's own when
+    // the colour is exactly on it (onLevel), preferring the interactive
+    // program's v ÷ 4, then the nearest levels; else the nearest levels.
+    rt::Rgb6 levelOf(const formats::Rgba& colour);
     // The lowest register of exactly `colour`, or -1.
     int exact(rt::Rgb6 colour);
     // The register of exactly `colour`, else the nearest (the lowest of equals).
@@ -46,6 +51,9 @@ private:
     // Per six-bit colour: its exact register, or -1; kUnknown until asked.
     std::vector<std::int8_t> exact_, nearest_;
     std::vector<std::uint32_t> plans_;
+    // The last colour levelOf was asked, and its answer.
+    std::optional<formats::Rgba> lastColour_;
+    rt::Rgb6 lastLevel_;
 };
 
 }  // namespace colours

@@ -1,8 +1,11 @@
 #include "commands/palette.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <unordered_map>
 
 #include "colours/hex.h"
 #include "colours/lab.h"
@@ -30,13 +33,18 @@ std::string decimal(double value)
     return shown;
 }
 
-// A picture, read once: the six-bit colours of its opaque pixels and how
-// many pixels have each, which is all the choice and the error need.
+// A picture, read once: the 8-bit colours of its opaque pixels and how many
+// pixels have each, which is all the choice and the error need.
 struct Opaque {
     std::filesystem::path file;
-    std::vector<colours::Histogram::Entry> colours;
+    std::unordered_map<std::uint32_t, long> exact;  // by red << 16 | green << 8 | blue
     long pixels = 0;
 };
+
+formats::Rgba colourOfKey(std::uint32_t key)
+{
+    return {static_cast<std::uint8_t>(key >> 16), static_cast<std::uint8_t>(key >> 8), static_cast<std::uint8_t>(key), 255};
+}
 
 Opaque opaquePixels(const std::filesystem::path& file, const std::optional<rt::Rgb6>& key)
 {
@@ -44,17 +52,14 @@ Opaque opaquePixels(const std::filesystem::path& file, const std::optional<rt::R
     const formats::AnimationRead read = formats::loadPictureFile(file).frames;
     if (read.refusal) throw Stop{file.string() + " : " + *read.refusal};
     const formats::Picture& picture = read.animation.frames.front();
-    colours::Histogram histogram;
     Opaque opaque{file, {}, 0};
     for (long y = 0; y < picture.height; ++y)
         for (long x = 0; x < picture.width; ++x) {
             const formats::Rgba colour = picture.at(x, y);
-            const rt::Rgb6 six = colours::sixBits(colour);
-            if ((picture.alpha && colour.alpha < 128) || (key && six == *key)) continue;
-            histogram.add(six);
+            if ((picture.alpha && colour.alpha < 128) || (key && colours::onLevel(colour, *key))) continue;
+            ++opaque.exact[static_cast<std::uint32_t>(colour.red) << 16 | colour.green << 8 | colour.blue];
             ++opaque.pixels;
         }
-    opaque.colours = histogram.entries();
     return opaque;
 }
 
@@ -143,24 +148,35 @@ int palette(const PaletteOptions& options, const std::filesystem::path& base, st
         const rt::Palette fixed = fixedRegisters(options, base, origin, errors);
         std::array<bool, 16> free{};
         for (std::size_t i = 0; i < 16; ++i) free[i] = origin[i] == Origin::chosen;
-        colours::Histogram histogram;
+        // The nearest levels, unless they are too many for the registers where
+        // the colours read as v ÷ 4 fit them: those are then exactly on levels.
+        // The colours in the order of their values, whatever the order of the maps.
+        const std::size_t freeCount = static_cast<std::size_t>(std::count(free.begin(), free.end(), true));
+        std::map<std::uint32_t, long> all;
         for (const auto& picture : pictures)
-            for (const auto& [colour, pixels] : picture.colours) histogram.add(colour, static_cast<std::uint64_t>(pixels));
-        const rt::Palette chosen = colours::choosePalette(histogram, fixed, free);
+            for (const auto& [key, count] : picture.exact) all[key] += count;
+        colours::Histogram nearest, table;
+        for (const auto& [key, count] : all) {
+            nearest.add(colourOfKey(key), static_cast<std::uint64_t>(count));
+            table.add(colours::tableBits(colourOfKey(key)), static_cast<std::uint64_t>(count));
+        }
+        const bool byTable = nearest.entries().size() > freeCount && table.entries().size() <= freeCount;
+        const rt::Palette chosen = colours::choosePalette(byTable ? table : nearest, fixed, free);
         rt::writeWholeFile(options.output, paletteFile(chosen));
 
         colours::Registers registers(chosen);
         std::array<long, 16> used{};
         for (const auto& picture : pictures) {
             double sum = 0;
-            for (const auto& [colour, count] : picture.colours) {
-                const int index = registers.nearest(colour);
-                sum += count * colours::deltaE(colours::labOf(colour), registers.lab(index));
+            for (const auto& [key, count] : picture.exact) {
+                const formats::Rgba colour = colourOfKey(key);
+                const int index = registers.nearest(registers.levelOf(colour));
+                sum += static_cast<double>(count) * colours::difference(colours::labOf(colour), registers.lab(index));
                 used[static_cast<std::size_t>(index)] += static_cast<long>(count);
             }
             const long pixels = picture.pixels;
             out << picture.file.string() << " : écart moyen " << decimal(pixels ? sum / static_cast<double>(pixels) : 0)
-                << " (ΔE 1976) sur " << reports::plural(pixels, "pixel") << (pixels > 1 ? " opaques" : " opaque") << '\n';
+                << " (ΔE 2000) sur " << reports::plural(pixels, "pixel") << (pixels > 1 ? " opaques" : " opaque") << '\n';
         }
         if (options.verbose)
             for (std::size_t i = 0; i < 16; ++i)

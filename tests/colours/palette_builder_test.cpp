@@ -12,6 +12,7 @@
 
 namespace {
 
+using colourtest::difference;
 using colourtest::distance;
 using colourtest::oracle;
 using rt::Rgb6;
@@ -60,36 +61,36 @@ TEST(PaletteBuilder, FewColoursAreTheRegistersExactlyDarkestFirst)
     for (const auto& [colour, pixels] : counted) EXPECT_TRUE(registers.count(colours::keyOf(colour))) << int(colour.r);
 }
 
-// Twelve base colours with two shades each, and four pixels of a colour far
-// from all of them: 37 colours for 16 registers, and the rare one keeps its own.
-TEST(PaletteBuilder, ARareFarColourKeepsARegisterOfItsOwn)
+// Twelve base colours with two shades each, 200 pixels a colour, and a
+// colour far from all of them: 37 colours for 16 registers. Of 4 pixels, the
+// far colour costs the picture less merged than a register taken from the
+// shades; of 400, it keeps its own. Either way every base keeps a register
+// within its shades.
+TEST(PaletteBuilder, ARareFarColourKeepsARegisterOnlyWhenMergingItCostsMore)
 {
-    std::vector<std::pair<Rgb6, std::uint32_t>> counted;
     const Rgb6 bases[] = {{8, 8, 8},   {56, 8, 8},  {8, 56, 8},  {8, 8, 56},  {56, 56, 8},  {30, 30, 30},
                           {50, 30, 10}, {10, 30, 50}, {56, 56, 56}, {20, 40, 20}, {40, 20, 40}, {8, 30, 30}};
-    for (const Rgb6 b : bases)
-        for (const int shade : {-2, 0, 2})
-            counted.emplace_back(Rgb6{static_cast<std::uint8_t>(b.r + shade), static_cast<std::uint8_t>(b.g + shade),
-                                      static_cast<std::uint8_t>(b.b + shade)}, 200);
     const Rgb6 rare{63, 0, 63};
-    counted.emplace_back(rare, 4);
-    for (const auto& [colour, pixels] : counted) {
-        if (colour != rare) {
-            ASSERT_GT(distance(colour, rare), 25);
+    for (const auto& [pixels, kept] : {std::pair{4u, false}, std::pair{400u, true}}) {
+        std::vector<std::pair<Rgb6, std::uint32_t>> counted;
+        for (const Rgb6 b : bases)
+            for (const int shade : {-2, 0, 2})
+                counted.emplace_back(Rgb6{static_cast<std::uint8_t>(b.r + shade), static_cast<std::uint8_t>(b.g + shade),
+                                          static_cast<std::uint8_t>(b.b + shade)}, 200);
+        for (const auto& [colour, count] : counted) ASSERT_GT(distance(colour, rare), 25);
+        counted.emplace_back(rare, pixels);
+        const rt::Palette chosen = colours::choosePalette(histogramOf(counted), rt::standardPalette(), allFree());
+        EXPECT_EQ(std::find(chosen.begin(), chosen.end(), rare) != chosen.end(), kept) << pixels;
+        for (const Rgb6 b : bases) {
+            double nearest = 1e9;
+            for (const Rgb6 c : chosen) nearest = std::min(nearest, difference(b, c));
+            EXPECT_LT(nearest, 5) << pixels << ": " << int(b.r) << "," << int(b.g) << "," << int(b.b);
         }
-    }
-    const rt::Palette chosen = colours::choosePalette(histogramOf(counted), rt::standardPalette(), allFree());
-    EXPECT_NE(std::find(chosen.begin(), chosen.end(), rare), chosen.end());
-    // Every base keeps a register within its shades.
-    for (const Rgb6 b : bases) {
-        double nearest = 1e9;
-        for (const Rgb6 c : chosen) nearest = std::min(nearest, distance(b, c));
-        EXPECT_LT(nearest, 5) << int(b.r) << "," << int(b.g) << "," << int(b.b);
     }
 }
 
-// Many colours: every register used once, and a mean error far below that of
-// the standard colours.
+// Many colours: every register used once, and a mean CIEDE2000 far below
+// that of the standard colours.
 TEST(PaletteBuilder, ManyColoursUseEveryRegisterAndLowerTheError)
 {
     std::vector<std::pair<Rgb6, std::uint32_t>> counted;
@@ -106,7 +107,7 @@ TEST(PaletteBuilder, ManyColoursUseEveryRegisterAndLowerTheError)
         double sum = 0, pixels = 0;
         for (const auto& [colour, count] : counted) {
             double best = 1e9;
-            for (const Rgb6 c : palette) best = std::min(best, distance(colour, c));
+            for (const Rgb6 c : palette) best = std::min(best, difference(colour, c));
             sum += best * count, pixels += count;
         }
         return sum / pixels;

@@ -3,6 +3,8 @@
 // registers it keeps, the far colours it keeps, the PAL.BMP it writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -14,6 +16,7 @@
 #include "harness.h"
 #include "layout.h"
 #include "outside_writers.h"
+#include "palette_corpus.h"
 
 namespace {
 
@@ -27,9 +30,17 @@ struct Art {
     std::vector<Rgba8> pixels;
 };
 
-deltae::Lab labOf(const Rgb8& c) { return deltae::labOf6(c.r >> 2, c.g >> 2, c.b >> 2); }
+deltae::Lab labOf(const Rgb8& c) { return deltae::labOf8(c.r, c.g, c.b); }
 
-double distance(const Rgb8& p, const Rgb8& q) { return deltae::distance(labOf(p), labOf(q)); }
+// CIEDE2000 between the colours as they are, 8 bits a component.
+double distance(const Rgb8& p, const Rgb8& q) { return deltae::ciede2000(labOf(p), labOf(q)); }
+
+// A colour on the DAC's nearest levels, as the screen shows them.
+Rgb8 onLevels(const Rgb8& c)
+{
+    const auto level = [](std::uint8_t v) { return static_cast<std::uint8_t>(deltae::shown(static_cast<int>(std::lround(v * 63.0 / 255.0)))); };
+    return {level(c.r), level(c.g), level(c.b)};
+}
 
 Rgb8 rgb(const Rgba8& c) { return {c.r, c.g, c.b}; }
 
@@ -119,7 +130,7 @@ protected:
         return colours;
     }
 
-    // The mean ΔE of what is shown against the picture, both on six bits.
+    // The mean CIEDE2000 of what is shown against the picture.
     static double meanError(const std::vector<Rgba8>& picture, const std::vector<Rgb8>& shown)
     {
         double sum = 0;
@@ -161,19 +172,18 @@ TEST_F(Palette, NoWorseThanPngquantOnPixelArtManyColoursAndGradients)
 
         std::vector<Rgb8> theirs;
         ASSERT_NO_FATAL_FAILURE(outside::pngquantColours(at(art.name + ".PNG"), theirs));
+        for (Rgb8& c : theirs) c = onLevels(c);
         const double yardstick = meanError(art.pixels, theirs);
         EXPECT_LE(error, yardstick) << "sprite12 " << error << ", pngquant " << yardstick;
-        // The rare colour keeps its own register: its pixels alone take it, unchanged.
-        std::map<std::tuple<int, int, int>, int> takers;
-        for (std::size_t i = 0; i < art.pixels.size(); ++i) ++takers[{ours[i].r >> 2, ours[i].g >> 2, ours[i].b >> 2}];
+        // The rare colour keeps its register only where that costs the picture less: said, not held.
         const bool rare = std::any_of(art.pixels.begin(), art.pixels.end(), [](const Rgba8& c) { return rgb(c) == kRare; });
-        if (rare) {
-            EXPECT_EQ((takers[{kRare.r >> 2, kRare.g >> 2, kRare.b >> 2}]), 4);
-        }
-        int rareKept = 0;
-        for (std::size_t i = 0; i < theirs.size(); ++i) rareKept += rgb(art.pixels[i]) == kRare && distance(theirs[i], kRare) == 0;
+        const auto kept = [&](const std::vector<Rgb8>& shown) {
+            int count = 0;
+            for (std::size_t i = 0; i < shown.size(); ++i) count += rgb(art.pixels[i]) == kRare && distance(shown[i], kRare) < 1;
+            return count == 4 ? "garde" : "perd";
+        };
         std::printf("%-10s %4zu couleurs : sprite12 %.3f, pngquant %.3f%s\n", art.name.c_str(), distinct.size(), error, yardstick,
-                    rare ? (rareKept == 4 ? " (pngquant garde la couleur rare)" : " (pngquant perd la couleur rare)") : "");
+                    rare ? (std::string(" (la couleur rare : sprite12 la ") + kept(ours) + ", pngquant la " + kept(theirs) + ")").c_str() : "");
     }
 }
 
@@ -221,9 +231,75 @@ TEST_F(Palette, OneSharedPaletteIsNoWorseThanPngquantOnTheMontage)
             for (int x = 0; x < 24; ++x) side.push_back(art.pixels[static_cast<std::size_t>(y * 24 + x)]);
     std::vector<Rgb8> theirs;
     ASSERT_NO_FATAL_FAILURE(outside::pngquantColours(at("MONTAGE.PNG"), theirs));
+    for (Rgb8& c : theirs) c = onLevels(c);
     const double yardstick = meanError(side, theirs);
     EXPECT_LE(sum / pixels, yardstick) << "sprite12 " << sum / pixels << ", pngquant " << yardstick;
     std::printf("5 images de 5 couleurs : sprite12 %.3f, pngquant %.3f\n", sum / pixels, yardstick);
+}
+
+// The corpus of the benchmark, a few pictures of each kind: a sprite with an
+// outline and shading ramps, tiles, an anti-aliased icon with clouds, a sheet
+// of key prompts (a big grey, white letters, small icons), large areas among
+// many small ones, pictures of few colours off the DAC's levels, and five
+// characters sharing one palette against pngquant on their montage. The
+// mean CIEDE2000 over the opaque pixels is at most pngquant's, its 95th
+// percentile within a tenth of it; every colour is measured on the DAC's
+// nearest levels as the DAC shows them (L × 255 / 63), pngquant's and ours.
+TEST_F(Palette, AtMostPngquantsMeanOnPicturesOfEveryKind)
+{
+    if (!outside::haveNetpbm() || !outside::havePngquant()) GTEST_SKIP() << "netpbm or pngquant missing";
+    const auto physical = [](const Rgb8& c) {
+        const auto level = [](std::uint8_t v) { return std::lround(v * 63.0 / 255.0) * 255.0 / 63.0; };
+        return deltae::labOf8(level(c.r), level(c.g), level(c.b));
+    };
+    struct Score {
+        double mean = 0, p95 = 0;
+    };
+    // Over the opaque pixels of pictures, each with what is shown of it.
+    const auto scored = [&](const std::vector<std::pair<const std::vector<Rgba8>*, std::vector<Rgb8>>>& pairs) {
+        std::vector<double> differences;
+        for (const auto& [picture, shown] : pairs)
+            for (std::size_t i = 0; i < picture->size(); ++i)
+                if ((*picture)[i].a >= 128) differences.push_back(deltae::ciede2000(labOf(rgb((*picture)[i])), physical(shown.at(i))));
+        Score score;
+        for (const double d : differences) score.mean += d / static_cast<double>(differences.size());
+        std::sort(differences.begin(), differences.end());
+        score.p95 = differences.at(static_cast<std::size_t>(std::ceil(0.95 * static_cast<double>(differences.size()))) - 1);
+        return score;
+    };
+    std::map<std::string, std::vector<Art>> sets;
+    for (const corpus::Picture& p : corpus::pictures()) {
+        Art art{p.name, p.width, p.height, {}};
+        for (const corpus::Rgba& c : p.pixels) art.pixels.push_back({c.r, c.g, c.b, c.a});
+        ASSERT_NO_FATAL_FAILURE(outside::writeWith("pamtopng {in} > {out}", at(art.name + ".PNG"), art.width, art.height, art.pixels));
+        sets[p.set.empty() ? p.name : p.set].push_back(art);
+    }
+    for (const std::string name : {"HEROS", "TUILES", "ICONE", "TOUCHES", "AIRES", "PEU16", "PEU5", "PERSOS"}) {
+        SCOPED_TRACE(name);
+        const std::vector<Art>& arts = sets.at(name);
+        std::vector<std::string> args{"palette", "-o", at(name + ".BMP").string()};
+        for (const Art& art : arts) args.push_back(at(art.name + ".PNG").string());
+        const auto chosen = run(args);
+        ASSERT_EQ(chosen.status, 0) << chosen.errors;
+        std::vector<std::pair<const std::vector<Rgba8>*, std::vector<Rgb8>>> ours;
+        for (const Art& art : arts) ours.emplace_back(&art.pixels, shown(art, at(name + ".BMP")));
+        // pngquant: the picture, or the set side by side.
+        Art whole = arts.front();
+        if (arts.size() > 1) {
+            whole = {name, 0, arts.front().height, {}};
+            for (const Art& art : arts) whole.width += art.width;
+            for (int y = 0; y < whole.height; ++y)
+                for (const Art& art : arts)
+                    for (int x = 0; x < art.width; ++x) whole.pixels.push_back(art.pixels[static_cast<std::size_t>(y * art.width + x)]);
+            ASSERT_NO_FATAL_FAILURE(outside::writeWith("pamtopng {in} > {out}", at(name + "_M.PNG"), whole.width, whole.height, whole.pixels));
+        }
+        std::vector<Rgb8> theirs;
+        ASSERT_NO_FATAL_FAILURE(outside::pngquantColours(at((arts.size() > 1 ? name + "_M" : name) + ".PNG"), theirs));
+        const Score our = scored(ours), their = scored({{&whole.pixels, theirs}});
+        EXPECT_LE(our.mean, their.mean) << "sprite12 " << our.mean << ", pngquant " << their.mean;
+        EXPECT_LE(our.p95, 1.1 * their.p95) << "sprite12 " << our.p95 << ", pngquant " << their.p95;
+        std::printf("%-8s : sprite12 %.3f (p95 %.2f), pngquant %.3f (p95 %.2f)\n", name.c_str(), our.mean, our.p95, their.mean, their.p95);
+    }
 }
 
 // At most 16 colours on six bits: the registers are those colours, and the
@@ -250,11 +326,19 @@ TEST_F(Palette, AnExactPictureStaysExactAndItsPaletteIsAPalBmp)
     ASSERT_NO_FATAL_FAILURE(write(art));
     const auto chosen = run({"palette", "-o", at("PAL.BMP").string(), at("EXACTE.PNG").string()});
     ASSERT_EQ(chosen.status, 0) << chosen.errors;
-    EXPECT_EQ(chosen.out, at("EXACTE.PNG").string() + " : écart moyen 0,00 (ΔE 1976) sur 1536 pixels opaques\n");
+
     const auto converted = run({"convert", "--palette", at("PAL.BMP").string(), at("EXACTE.PNG").string()});
     EXPECT_EQ(converted.errors, "");
     const auto ours = shown(art, at("PAL.BMP"));
-    for (std::size_t i = 0; i < ours.size(); ++i) ASSERT_EQ(distance(ours[i], rgb(art.pixels[i])), 0) << i;
+    // Each pixel shows its own register, as the interactive program reads the picture's colours (v ÷ 4).
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        const Rgba8& c = art.pixels[i];
+        ASSERT_EQ((Rgb8{ours[i].r >> 2, ours[i].g >> 2, ours[i].b >> 2}), (Rgb8{c.r >> 2, c.g >> 2, c.b >> 2})) << i;
+    }
+    // The error said is what the low bits the registers leave out cost, as measured here.
+    EXPECT_EQ(chosen.out.rfind(at("EXACTE.PNG").string() + " : écart moyen ", 0), 0u) << chosen.out;
+    EXPECT_NE(chosen.out.find(" (ΔE 2000) sur 1536 pixels opaques\n"), std::string::npos) << chosen.out;
+    EXPECT_NEAR(printed(chosen.out, at("EXACTE.PNG")), meanError(art.pixels, ours), 0.006) << chosen.out;
 
     // The interactive program starts in its colours.
     const auto registers = registersOf(at("PAL.BMP"));
