@@ -7,7 +7,11 @@ source "$(dirname "$0")/lib.sh"
 
 # The sample folder in one command; the shell leaves *.bmp as it is (the samples are .BMP).
 expect 0 "convert du dossier" -- convert --mask 'SPRITES/*.bmp'
-[ -s err.txt ] && fail "convert hors terminal écrit sur stderr : $(cat err.txt)"
+# Off a terminal, no progress: only what each bitmap's colour 0 lets through.
+grep -v ' pixels\? \(sont\|est\) transparents\? (la couleur 0 d.un BMP de 4 bits)$' err.txt >others.txt
+[ -s others.txt ] && fail "convert hors terminal écrit sur stderr : $(cat others.txt)"
+grep -q '^sprite12 convert : SPRITES/VAISSEAU.BMP : [0-9]* pixels sont transparents (la couleur 0 d.un BMP de 4 bits)$' err.txt ||
+  fail "convert ne dit pas ce que la couleur 0 de VAISSEAU.BMP rend transparent : $(cat err.txt)"
 for name in BALLE COEUR VAISSEAU PAL; do
   [ -s "SPRITES/$name.spt" ] && [ -s "SPRITES/$name.msk" ] || fail "$name.spt ou $name.msk manque"
 done
@@ -73,7 +77,8 @@ expect 0 "render --frame 2" -- render SPRITES/MARCHE.spt --frame 2 -o f2.png
 
 echo x > SPRITES/CASSE.BMP
 expect 1 "un fichier refusé parmi d'autres" -- convert SPRITES/BALLE.BMP SPRITES/CASSE.BMP
-[ "$(wc -l < err.txt)" -eq 1 ] && grep -q 'CASSE.BMP : fichier tronqué : 2 octets, trop court' err.txt || fail "message : $(cat err.txt)"
+[ "$(grep -vc 'BALLE.BMP : 128 pixels sont transparents' err.txt)" -eq 1 ] &&
+  grep -q 'CASSE.BMP : fichier tronqué : 2 octets, trop court' err.txt || fail "message : $(cat err.txt)"
 
 # Help in French on every command.
 expect 0 "help" -- help

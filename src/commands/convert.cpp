@@ -110,13 +110,13 @@ public:
             warn(file.string() + " : " + std::to_string(moved) + (moved > 1 ? " pixels ont pris" : " pixel a pris") +
                  (options_.colours.dither == colours::Dither::none ? " la couleur la plus proche de la palette"
                                                                    : " les couleurs tramées de la palette"));
-        // The rules the user gave, told even when they found nothing; a 4-bit
-        // bitmap's colour 0 is the rule the program's own help gives, said by
-        // info, so that converting a folder of them stays silent.
-        if (const std::string& rule = picture.column.clearRule;
-            !rule.empty() && (options_.colours.transparent || options_.colours.transparentColour)) {
-            const auto& through = picture.column.transparent;
-            const long clear = static_cast<long>(std::count(through.begin(), through.end(), 1));
+        // Holes the file's alpha did not make are said, so that none comes as a
+        // surprise: a rule the user gave even when it found nothing, a 4-bit
+        // bitmap's colour 0 where it found some.
+        const auto& through = picture.column.transparent;
+        const long clear = static_cast<long>(std::count(through.begin(), through.end(), 1));
+        const bool told = options_.colours.transparent || options_.colours.transparentColour;
+        if (const std::string& rule = picture.column.clearRule; !rule.empty() && (told || clear > 0)) {
             warn(file.string() + " : " +
                      (clear == 0   ? std::string("aucun pixel n'est transparent")
                       : clear == 1 ? std::string("1 pixel est transparent")
