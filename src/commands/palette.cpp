@@ -56,7 +56,9 @@ Opaque opaquePixels(const std::filesystem::path& file, const std::optional<rt::R
     for (long y = 0; y < picture.height; ++y)
         for (long x = 0; x < picture.width; ++x) {
             const formats::Rgba colour = picture.at(x, y);
-            if ((picture.alpha && colour.alpha < 128) || (key && colours::onLevel(colour, *key))) continue;
+            // What convert will let through takes no register.
+            const bool zeroClear = picture.colourZeroClear && picture.indices[static_cast<std::size_t>(y * picture.width + x)] == 0;
+            if ((picture.alpha && colour.alpha < 128) || (key && colours::onLevel(colour, *key)) || zeroClear) continue;
             ++opaque.exact[static_cast<std::uint32_t>(colour.red) << 16 | colour.green << 8 | colour.blue];
             ++opaque.pixels;
         }
