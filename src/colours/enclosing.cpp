@@ -98,11 +98,11 @@ Mix enclosingMix(const Linear& colour, int nearest, const std::array<Lab, 16>& l
         bool shown = i != nearest && fromOwn > 0 && away[si] <= reach * reach;
         for (int j = 0; j < 16 && shown; ++j) {
             const auto sj = static_cast<std::size_t>(j);
-            if (j == i || j == nearest) continue;
+            if (j == i) continue;
             const float between = squaredDistance(labs[sj], labs[si]);
             // A register of the same colour stands for it; the lowest is kept.
             if (between == 0) shown = j > i;
-            else shown = away[sj] + between >= away[si] && squaredDistance(own, labs[sj]) + between >= fromOwn;
+            else shown = away[sj] + between >= away[si] && (j == nearest || squaredDistance(own, labs[sj]) + between >= fromOwn);
         }
         if (shown) around[static_cast<std::size_t>(count++)] = i;
     }
