@@ -148,10 +148,16 @@ Mix enclosingMix(const Linear& colour, int nearest, const std::array<Lab, 16>& l
             shares[static_cast<std::size_t>(size)] = {around[static_cast<std::size_t>(k)], exact, static_cast<int>(exact)};
             total += shares[static_cast<std::size_t>(size++)].whole;
         }
-    std::sort(shares.begin(), shares.begin() + size, [](const Share& p, const Share& q) { return p.exact - p.whole > q.exact - q.whole; });
+    // Four at most, in place (std::sort's sixteen-wide steps confuse GCC's bounds checks).
+    const auto order = [&](auto before) {
+        for (int i = 1; i < size; ++i)
+            for (auto k = static_cast<std::size_t>(i); k > 0 && before(shares[k], shares[k - 1]); --k) std::swap(shares[k], shares[k - 1]);
+    };
+    order([](const Share& p, const Share& q) { return p.exact - p.whole > q.exact - q.whole; });
     for (int k = 0; total < 64; ++k, ++total) ++shares[static_cast<std::size_t>(k % size)].whole;
-    // Darkest first, so that Bayer's thresholds spread each register evenly.
-    std::sort(shares.begin(), shares.begin() + size, [&](const Share& p, const Share& q) {
+    // Darkest first: where an area's colour changes slowly, each register
+    // keeps its place among Bayer's thresholds, and the pattern its shape.
+    order([&](const Share& p, const Share& q) {
         const float lp = labs[static_cast<std::size_t>(p.reg)].l, lq = labs[static_cast<std::size_t>(q.reg)].l;
         return lp != lq ? lp < lq : p.reg < q.reg;
     });
