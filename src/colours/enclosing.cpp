@@ -81,9 +81,8 @@ Mix enclosingMix(const Linear& colour, int nearest, const std::array<Lab, 16>& l
     if (away[static_cast<std::size_t>(nearest)] <= kUnseen * kUnseen) return mix;
 
     // The registers around the colour: each that no other register stands
-    // between, neither between it and the colour nor between it and the
-    // colour's own register; that is, none lies in the sphere whose diameter
-    // joins it to either (its angle there would be obtuse). A register
+    // between it and the colour, that is none lies in the sphere whose
+    // diameter joins them (its angle there would be obtuse). A register
     // beyond a nearer one would show as a far speck where the nearer one
     // does as well; the nearest is always around, since nothing is nearer.
     // Nor any register far from the colour (kFarther).
@@ -94,15 +93,14 @@ Mix enclosingMix(const Linear& colour, int nearest, const std::array<Lab, 16>& l
     around[static_cast<std::size_t>(count++)] = nearest;
     for (int i = 0; i < 16; ++i) {
         const auto si = static_cast<std::size_t>(i);
-        const float fromOwn = squaredDistance(own, labs[si]);
-        bool shown = i != nearest && fromOwn > 0 && away[si] <= reach * reach;
+        bool shown = i != nearest && squaredDistance(own, labs[si]) > 0 && away[si] <= reach * reach;
         for (int j = 0; j < 16 && shown; ++j) {
             const auto sj = static_cast<std::size_t>(j);
             if (j == i) continue;
             const float between = squaredDistance(labs[sj], labs[si]);
             // A register of the same colour stands for it; the lowest is kept.
             if (between == 0) shown = j > i;
-            else shown = away[sj] + between >= away[si] && (j == nearest || squaredDistance(own, labs[sj]) + between >= fromOwn);
+            else shown = away[sj] + between >= away[si];
         }
         if (shown) around[static_cast<std::size_t>(count++)] = i;
     }

@@ -272,4 +272,56 @@ TEST(Remap, FlatAreasKeepTheirColourWithTheirNeighboursAlone)
     }
 }
 
+// Gradients ImageMagick draws, within what the registers around them reach:
+// the light of each 8x8 block, as the eye averages it from afar, stays near
+// the picture's own under both dithers, much nearer than the nearest
+// registers alone come.
+TEST(Remap, GradientsKeepTheirMeanColourBlockByBlock)
+{
+    if (!outside::haveImageMagick()) GTEST_SKIP() << "ImageMagick missing";
+    struct Gradient {
+        const char* drawing;
+        rt::Palette palette;
+        double within;  // the mean ΔE of the blocks at most
+    };
+    const Gradient gradients[] = {
+        {"-size 16x128 gradient:'#B01010-#FF9090' -rotate 90", farPalette(), 1.5},
+        {"-size 16x128 gradient:'#202020-#F0F0F0' -rotate 90", rt::standardPalette(), 1.5},
+        // The standard colours are far from its blues: the registers around them come nearer, not near.
+        {"-size 16x128 gradient:'#2040A0-#A0C0F0' -rotate 90", rt::standardPalette(), 12},
+    };
+    for (const Gradient& g : gradients) {
+        const auto pixels = drawn(g.drawing, 128, 16);
+        const auto blockError = [&](const std::vector<std::uint8_t>& indices) {
+            double sum = 0;
+            int blocks = 0;
+            for (long by = 0; by < 16; by += 8)
+                for (long bx = 0; bx < 128; bx += 8) {
+                    double want[3] = {}, got[3] = {};
+                    for (long y = by; y < by + 8; ++y)
+                        for (long x = bx; x < bx + 8; ++x) {
+                            const Rgb6 c = pixels.colours[static_cast<std::size_t>(y * 128 + x)];
+                            const Rgb6 r = g.palette[indices[static_cast<std::size_t>(y * 128 + x)]];
+                            const int cs[3] = {c.r, c.g, c.b}, rs[3] = {r.r, r.g, r.b};
+                            for (int k = 0; k < 3; ++k) {
+                                want[k] += deltae::linear(deltae::shown(cs[k])) / 64;
+                                got[k] += deltae::linear(deltae::shown(rs[k])) / 64;
+                            }
+                        }
+                    sum += deltae::distance(deltae::labOfLight(want[0], want[1], want[2]), deltae::labOfLight(got[0], got[1], got[2]));
+                    ++blocks;
+                }
+            return sum / blocks;
+        };
+        colours::Registers registers(g.palette);
+        const double none = blockError(colours::remap(pixels, registers, Dither::none).indices);
+        for (const Dither dither : {Dither::ordered, Dither::diffusion}) {
+            SCOPED_TRACE(std::string(g.drawing) + (dither == Dither::ordered ? " ordered" : " diffusion"));
+            const double error = blockError(colours::remap(pixels, registers, dither).indices);
+            EXPECT_LE(error, g.within) << error << " / " << none;
+            EXPECT_LT(error, 0.5 * none) << error << " / " << none;
+        }
+    }
+}
+
 }  // namespace
