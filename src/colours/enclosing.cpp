@@ -8,9 +8,11 @@
 namespace colours {
 namespace {
 
-// A colour within this ΔE of its register takes it alone: no eye tells them
-// apart, and a pattern would only add grain.
-constexpr float kUnseen = 1.0f;
+// A colour within this ΔE of its register, the least difference an eye
+// tells (the just noticeable difference of CIE 1976 L*a*b*), takes it
+// alone: a pattern would only add grain, a few specks of a neighbour to
+// mend what nobody sees.
+constexpr float kUnseen = 2.3f;
 // A colour lies within four registers at most (three dimensions); the six
 // nearest around it hold them in practice, and make 56 mixes to try.
 constexpr int kMostInMix = 4;

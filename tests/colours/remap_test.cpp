@@ -174,8 +174,10 @@ rt::Palette farPalette()
 // that encloses the colour with others, by the tests' own L*a*b*: it lies no
 // more than 40 ΔE farther from the colour than the nearest does, and no
 // register stands between it and the colour (none inside the sphere whose
-// diameter joins them, where the angle they make would be obtuse). A ΔE of
-// slack on every bound, for the program's single precision.
+// diameter joins them, where the angle they make would be obtuse). A colour
+// less than a just noticeable difference (2.3 ΔE) from its nearest register
+// shows that one alone. A ΔE of slack on every bound, for the program's
+// single precision.
 bool encloses(const rt::Palette& palette, Rgb6 colour, int index)
 {
     double nearest = 1e9;
@@ -183,7 +185,7 @@ bool encloses(const rt::Palette& palette, Rgb6 colour, int index)
     const Rgb6 q = palette[static_cast<std::size_t>(index)];
     const double away = colourtest::distance(colour, q);
     if (away <= nearest + 0.01) return true;
-    if (away > nearest + 40 + 1) return false;
+    if (nearest < 2.2 || away > nearest + 40 + 1) return false;
     for (const Rgb6 p : palette) {
         const double toColour = colourtest::distance(colour, p), toRegister = colourtest::distance(p, q);
         if (toRegister > 0 && toColour * toColour + toRegister * toRegister < away * away - 1) return false;
@@ -197,8 +199,18 @@ struct Drawing {
     long width, height;
 };
 
+// The palette `sprite12 palette --keep 0=#000000` chose for the apple below:
+// its ramp of reds to yellows, an olive and a green for its leaf and stalk.
+rt::Palette applePalette()
+{
+    return {{{0, 0, 0}, {22, 14, 6}, {48, 13, 5}, {49, 16, 7}, {27, 31, 14}, {50, 20, 10}, {11, 34, 14}, {39, 31, 16},
+             {52, 25, 14}, {53, 29, 17}, {55, 33, 20}, {55, 35, 21}, {57, 40, 25}, {59, 45, 29}, {60, 50, 32}, {62, 55, 36}}};
+}
+
 // Flat areas of a trunk, a cheek, a red, a sky and a grey; a red orb with a
-// highlight and a shadow; a gradient and a radial ramp.
+// highlight and a shadow; a gradient and a radial ramp; an apple shaded from
+// its highlight, with a leaf and a stalk, whose ordered dither once put
+// specks of the stalk's olive in its flesh.
 const Drawing kDrawings[] = {
     {"flats", "xc:'#8B5A2B' -fill '#E0A080' -draw 'rectangle 24,0 47,23' -fill '#C81E1E' -draw 'rectangle 48,0 71,23' "
               "-fill '#5070C0' -draw 'rectangle 0,24 35,47' -fill '#8C8C8C' -draw 'rectangle 36,24 71,47'", 72, 48},
@@ -206,6 +218,9 @@ const Drawing kDrawings[] = {
             "-fill '#801010' -draw 'ellipse 38,44 14,6 0,360'", 64, 64},
     {"gradient", "gradient:'#102040-#F0C020'", 48, 64},
     {"radial", "radial-gradient:'#FFB0B0-#B01010'", 48, 48},
+    {"apple", "radial-gradient:'#FFF0A0-#C03010' \\( -size 48x48 xc:black -fill white -draw 'circle 24,26 24,5' \\) "
+              "-alpha off -compose CopyOpacity -composite \\( -size 48x48 xc:none -fill '#2E8B3A' -draw 'ellipse 30,6 9,4 0,360' "
+              "-fill '#5A3A1A' -draw 'rectangle 23,2 25,10' \\) -compose Over -composite -background black -flatten", 48, 48},
 };
 
 // Every pixel, in flat areas and gradients alike, takes a register that
@@ -215,7 +230,7 @@ const Drawing kDrawings[] = {
 TEST(Remap, EveryPixelTakesARegisterEnclosingItsOwnColour)
 {
     if (!outside::haveImageMagick()) GTEST_SKIP() << "ImageMagick missing";
-    for (const rt::Palette& palette : {farPalette(), rt::standardPalette()})
+    for (const rt::Palette& palette : {farPalette(), rt::standardPalette(), applePalette()})
         for (const Drawing& d : kDrawings) {
             const auto pixels = drawn(d.drawing, d.width, d.height);
             for (const Dither dither : {Dither::ordered, Dither::diffusion}) {
