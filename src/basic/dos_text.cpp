@@ -1,5 +1,7 @@
 #include "basic/dos_text.h"
 
+#include <string_view>
+
 #include "basic/literals.h"
 #include "system/cp850.h"
 
@@ -27,6 +29,25 @@ std::optional<std::string> dosTextFile(std::string_view lines, std::string& faul
     }
     if (!bytes.empty() && !bytes.ends_with("\r\n")) bytes += "\r\n";
     return bytes;
+}
+
+std::string withoutAccents(std::string_view text)
+{
+    // Each accented letter's plain one, lower case then capitals, at the same place.
+    constexpr std::u32string_view kAccented = U"àâäçéèêëîïôöùûüÿÀÂÄÇÉÈÊËÎÏÔÖÙÛÜŸ";
+    constexpr std::string_view kPlain = "aaaceeeeiioouuuyAAACEEEEIIOOUUUY";
+    static_assert(kAccented.size() == kPlain.size());
+    std::string plain;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t start = pos;
+        const auto u = rt::nextUtf8(text, pos);
+        // A byte that is no UTF-8 goes on as it is.
+        if (!u) pos = start + 1;
+        const std::size_t at = u ? kAccented.find(*u) : std::u32string_view::npos;
+        if (at != std::u32string_view::npos) plain += kPlain[at];
+        else plain.append(text.substr(start, pos - start));
+    }
+    return plain;
 }
 
 }  // namespace basic

@@ -13,4 +13,8 @@ namespace basic {
 // is a control code, which a text file would hold as something else.
 std::optional<std::string> dosTextFile(std::string_view lines, std::string& fault);
 
+// The UTF-8 `text` with the accented letters of French as their plain ones
+// (é è ê ë as e, à â as a, ç as c...), for lines that must stay ASCII.
+std::string withoutAccents(std::string_view text);
+
 }  // namespace basic

@@ -58,7 +58,13 @@ std::string dosName(const std::filesystem::path& file);
 // i to `colour` in SCREEN 12.
 long paletteCode(rt::Rgb6 colour);
 
-// The DECLARE lines; the 16 PALETTE lines of each picture; for each pair its
+// The loader's own words in its comments: with their accents for a file in
+// CP850 (basic/dos_text.h), or in plain ASCII for a terminal or a redirection,
+// which a DOS editor would read as CP850 all the same.
+enum class Letters { ascii, accented };
+
+// The DECLARE lines; the 16 PALETTE lines of each palette, once for all the
+// pictures that share it, in the order they first come; for each pair its
 // two DIM lines, its two loads and its two PUT lines (the mask with AND, then
 // the sprite with OR; for a sheet those of frame k), or for a sprite without
 // its mask one of each and a PUT with PSET, then the same drawing by
@@ -68,7 +74,8 @@ long paletteCode(rt::Rgb6 colour);
 // module's code as QuickBASIC keeps them: the one that loads a file (GET #
 // word by word, or BLOAD for BSAVE files) and AfficheSprite, which draws an
 // image of a sprite through its mask, or with PSET when given the sprite for
-// its mask. Its own text is plain ASCII, for a DOS editor.
-std::string basicLoader(const std::vector<PictureColours>& pictures, const std::vector<SpritePair>& pairs);
+// its mask. Names are as given (basicNameFault).
+std::string basicLoader(const std::vector<PictureColours>& pictures, const std::vector<SpritePair>& pairs,
+                        Letters letters = Letters::ascii);
 
 }  // namespace basic

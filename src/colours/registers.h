@@ -1,6 +1,6 @@
 // The 16 registers a picture's colours go to: each six-bit colour's register,
-// exactly when one holds it, else the nearest by ΔE, or the two registers
-// of the ordered dither; found once per colour, since pictures have few
+// exactly when one holds it, else the nearest by ΔE, or the registers around
+// it that the dithers mix; found once per colour, since pictures have few
 // colours and many pixels, and one palette serves many pictures.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "colours/enclosing.h"
 #include "colours/lab.h"
 #include "machine/screen.h"
 
@@ -32,28 +33,26 @@ public:
     int nearest(rt::Rgb6 colour);
     // The nearest register to a colour of L*a*b*, without the cache.
     int nearest(const Lab& colour) const;
+    // The registers around `colour` that a dither may show in its area, and
+    // their shares (colours/enclosing.h); its register alone when one holds it.
+    const Mix& enclosing(rt::Rgb6 colour);
     // The register of the ordered dither for `colour` where Bayer's matrix
-    // holds `threshold` (0-63): its nearest register, or where the threshold
-    // is below the share of a second one whose light mixed with the first's
-    // comes nearer to the colour, that second one.
+    // holds `threshold` (0-63): the registers of its mix, darkest first, each
+    // over as many thresholds as its share.
     int ordered(rt::Rgb6 colour, int threshold);
 
 private:
-    // The nearest register, the second one and its share in 64ths, packed.
-    std::uint32_t plan(rt::Rgb6 colour);
-
     rt::Palette palette_;
     std::array<Lab, 16> labs_;
     std::array<Linear, 16> light_;
-    // From register i to j: the step of light, and one over its squared length (0 for none).
-    std::array<std::array<Linear, 16>, 16> step_;
-    std::array<std::array<float, 16>, 16> inverseLength_;
     // Per six-bit colour: its exact register, or -1; kUnknown until asked.
     std::vector<std::int8_t> exact_, nearest_;
-    std::vector<std::uint32_t> plans_;
     // The last colour levelOf was asked, and its answer.
     std::optional<formats::Rgba> lastColour_;
     rt::Rgb6 lastLevel_;
+    // Per six-bit colour: where its mix is in mixes_, or -1 until asked.
+    std::vector<std::int32_t> mixAt_;
+    std::vector<Mix> mixes_;
 };
 
 }  // namespace colours

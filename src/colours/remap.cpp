@@ -21,6 +21,14 @@ constexpr std::array<std::array<std::uint8_t, 8>, 8> kBayer{{
 // Floyd-Steinberg within one frame, serpentine: left to right on even rows,
 // right to left on odd ones; the error of a pixel goes to its opaque
 // neighbours of the frame alone.
+//
+// A pixel takes one of the registers around its own colour (its mix,
+// colours/enclosing.h), never the nearest to whatever the error asks: an
+// error carried from a far colour, or piled up where no register reaches,
+// would otherwise pick a far register in a flat area. The pixel aims at
+// what its mix shows, plus the error, held within the light its registers
+// span: what lies beyond them no pick of theirs could give back, so it is
+// dropped rather than carried on to pull the next pixels away.
 void diffuse(const Pixels& pixels, long left, long top, long width, long height, Registers& registers,
              std::vector<std::uint8_t>& out)
 {
@@ -36,11 +44,24 @@ void diffuse(const Pixels& pixels, long left, long top, long width, long height,
             const long x = forward ? step : width - 1 - step, ahead = forward ? 1 : -1;
             const std::size_t at = static_cast<std::size_t>(row + x);
             if (pixels.clear[at]) continue;
-            const Linear c = linearOf(pixels.colours[at]);
+            const Mix& mix = registers.enclosing(pixels.colours[at]);
             const Linear& e = here[static_cast<std::size_t>(x + 1)];
-            const Linear wanted{std::clamp(c.r + e.r, 0.0f, 1.0f), std::clamp(c.g + e.g, 0.0f, 1.0f),
-                                std::clamp(c.b + e.b, 0.0f, 1.0f)};
-            const int index = registers.nearest(sixBitsOfLinear(wanted));
+            Linear low{1, 1, 1}, high{0, 0, 0};
+            for (int k = 0; k < mix.count; ++k) {
+                const Linear& p = registers.light(mix.registers[static_cast<std::size_t>(k)]);
+                low = {std::min(low.r, p.r), std::min(low.g, p.g), std::min(low.b, p.b)};
+                high = {std::max(high.r, p.r), std::max(high.g, p.g), std::max(high.b, p.b)};
+            }
+            const Linear wanted{std::clamp(mix.light.r + e.r, low.r, high.r), std::clamp(mix.light.g + e.g, low.g, high.g),
+                                std::clamp(mix.light.b + e.b, low.b, high.b)};
+            int index = mix.registers[0];
+            if (mix.count > 1) {
+                const Lab lab = labOf(wanted);
+                for (int k = 1; k < mix.count; ++k) {
+                    const int other = mix.registers[static_cast<std::size_t>(k)];
+                    if (squaredDistance(lab, registers.lab(other)) < squaredDistance(lab, registers.lab(index))) index = other;
+                }
+            }
             out[at] = static_cast<std::uint8_t>(index);
             const Linear& got = registers.light(index);
             const Linear error{wanted.r - got.r, wanted.g - got.g, wanted.b - got.b};

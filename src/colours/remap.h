@@ -2,7 +2,9 @@
 // register of each colour (exactly, else the nearest by ΔE), or a dither that
 // keeps the colour of areas: an ordered Bayer 8x8 pattern, the same on every
 // frame of a sheet, or Floyd-Steinberg diffusion, serpentine, within each
-// frame. Transparent pixels neither take nor give anything.
+// frame. Either dither gives a pixel only a register around its own colour
+// (Registers::enclosing), so that no far colour shows in a flat area.
+// Transparent pixels neither take nor give anything.
 #pragma once
 
 #include <cstdint>

@@ -173,7 +173,7 @@ public:
         return addPair(*sprite, files_.read(*sprite).sprite, times.given ? std::optional(times) : std::nullopt);
     }
 
-    std::string text() const { return basic::basicLoader(pictures_, pairs_); }
+    std::string text(basic::Letters letters) const { return basic::basicLoader(pictures_, pairs_, letters); }
     bool empty() const { return pictures_.empty() && pairs_.empty(); }
 
 private:
@@ -336,7 +336,11 @@ int info(const InfoOptions& options, const std::filesystem::path& base, std::ost
             status = 1;
         }
     }
-    if (options.basic && !listing.empty()) to << listing.text();
+    // A file of -o is in CP850, which has the accents of the comments; a
+    // terminal's lines, often sent on to a .bas that a DOS editor reads in
+    // CP850 too, keep to ASCII, which reads the same in both.
+    if (options.basic && !listing.empty())
+        to << listing.text(options.output ? basic::Letters::accented : basic::Letters::ascii);
     // No lines leave an older file as it is.
     if (options.output && lines.str().find_first_not_of('\n') != std::string::npos)
         if (const auto failure = writeLines(*options.output, lines.str())) {

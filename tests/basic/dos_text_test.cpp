@@ -37,4 +37,19 @@ TEST(Info, DosTextFilesTakeCp850AndRefuseWhatItLacks)
     }
 }
 
+// French's accented letters lose their accents, and nothing else changes:
+// other characters, and bytes that are no UTF-8, stay as they are.
+TEST(Info, WithoutAccentsKeepsEverythingButTheAccents)
+{
+    const struct { const char* text; const char* plain; } cases[] = {
+        {"", ""},
+        {"apr\xC3\xA8s, dur\xC3\xA9\x65, \xC3\xA0 changer, premi\xC3\xA8re, l'en-t\xC3\xAAte, gar\xC3\xA7on, o\xC3\xB9",
+         "apres, duree, a changer, premiere, l'en-tete, garcon, ou"},
+        {"\xC3\x89T\xC3\x89 \xC3\x80 \xC3\x87" "A", "ETE A CA"},
+        {"c\xC5\x93ur \xC2\xA3 \xE2\x82\xAC", "c\xC5\x93ur \xC2\xA3 \xE2\x82\xAC"},
+        {"\xE9t\xE9 \xC3", "\xE9t\xE9 \xC3"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(basic::withoutAccents(c.text), c.plain) << c.text;
+}
+
 }  // namespace

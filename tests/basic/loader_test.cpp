@@ -36,6 +36,13 @@ TEST(BasicLoader, NamesEachTagsFirstAndLastFrame)
                              "DATA 100,100,100,100,150,150,150,250\n"})
         EXPECT_NE(basic.find(line), std::string::npos) << line << basic;
 
+    // With the accents of a file in CP850.
+    const std::string accented = basic::basicLoader({}, {pair}, basic::Letters::accented);
+    for (const char* line : {"CONST Walk2First = 2, Walk2Last = 3 ' \xC3\xA0 rebours\n",
+                             "' La dur\xC3\xA9\x65 de chaque image (HEROS.aseprite) :",
+                             "' Les \xC3\xA9tiquettes de HEROS.aseprite : leur premi\xC3\xA8re et leur derni\xC3\xA8re image\n"})
+        EXPECT_NE(accented.find(line), std::string::npos) << line << accented;
+
     // A sprite of fewer frames than the picture beside it (convert --tag) keeps neither.
     pair.frames = 4;
     const std::string tagged = basic::basicLoader({}, {pair});

@@ -947,6 +947,39 @@ TEST_F(Dither, BothDithersComeCloserToTheColourOfAreasOnAGradient)
     EXPECT_LT(error["diffusion"], error["none"]) << error["diffusion"] << " / " << error["none"];
 }
 
+// A red orb ImageMagick shades from its highlight to its rim, with a
+// shadow, on a navy sky, through a palette made for other pictures too (a
+// magenta, a green, a yellow, navies, a dark brown): inside the orb, away
+// from its rim and its shadow, only its reds, pinks and the skin between show under either
+// dither, where the diffusion once carried the sky's error in as dark specks.
+TEST_F(Dither, AnOrbShowsItsOwnColoursAloneUnderEitherDither)
+{
+    if (!outside::haveImageMagick()) GTEST_SKIP() << "ImageMagick missing";
+    const rt::Palette palette{{{13, 11, 21}, {8, 12, 24}, {22, 10, 18}, {24, 12, 4}, {31, 9, 14}, {36, 8, 12}, {40, 12, 8},
+                               {43, 8, 9}, {50, 7, 7}, {55, 18, 18}, {63, 0, 63}, {61, 30, 30}, {0, 48, 0}, {56, 40, 32},
+                               {63, 36, 36}, {63, 52, 0}}};
+    std::array<tools::Bgr, 16> table{};
+    for (std::size_t i = 0; i < 16; ++i) table[i] = {rt::to8bit(palette[i].b), rt::to8bit(palette[i].g), rt::to8bit(palette[i].r)};
+    tools::writeFile(at("LOIN.BMP"), tools::bmp4(1, 1, {0}, table));
+    const std::string orb = "convert -size 64x64 xc:'#203060' \\( -size 52x52 radial-gradient:'#FFB0B0-#B01010' \\) "
+                            "-geometry +6+6 -composite -fill '#801010' -draw 'ellipse 36,50 10,4 0,360' PNG24:'" +
+                            at("ORBE.PNG").string() + "'";
+    ASSERT_EQ(std::system(orb.c_str()), 0);
+    const std::set<int> orbs{2, 4, 5, 6, 7, 8, 9, 11, 13, 14};
+    for (const char* dither : {"ordered", "diffusion"}) {
+        SCOPED_TRACE(dither);
+        const auto converted = run({"convert", "--palette", at("LOIN.BMP").string(), "--dither", dither, at("ORBE.PNG").string()});
+        ASSERT_EQ(converted.status, 0) << converted.errors;
+        const Bytes sprite = layout::readBytes(at("ORBE.spt"));
+        for (int y = 8; y < 56; ++y)
+            for (int x = 8; x < 56; ++x) {
+                // The shadow and its rim, a darker red of its own.
+                if ((x - 36) * (x - 36) * 16 + (y - 50) * (y - 50) * 100 <= 2 * 1600) continue;
+                ASSERT_EQ(orbs.count(layout::arrayPixel(sprite, x, y)), 1u) << x << "," << y << ": " << layout::arrayPixel(sprite, x, y);
+            }
+    }
+}
+
 // Four frames of 13x11 holding the same ramp, and transparent corners: the
 // ordered pattern and the diffusion are the same in every frame, and the
 // corners stay transparent whatever the dither.

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <map>
 #include <regex>
 #include <set>
@@ -360,16 +363,36 @@ TEST(Info, BasicDrawsASpriteWithoutMaskWithPsetAndEveryPairThroughAfficheSprite)
 // names in CP850 (é is 0x82 in IBM's table), CR LF.
 std::string asDosText(const std::string& utf8)
 {
+    // é, è, à and ê in UTF-8 and in CP850.
+    const std::pair<const char*, char> accents[] = {{"\xC3\xA9", '\x82'}, {"\xC3\xA8", '\x8A'}, {"\xC3\xA0", '\x85'},
+                                                    {"\xC3\xAA", '\x88'}};
     std::string dos;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
-        if (utf8.compare(i, 2, "\xC3\xA9") == 0) {
-            dos += '\x82';
+        const auto accent = std::find_if(std::begin(accents), std::end(accents),
+                                         [&](const auto& a) { return utf8.compare(i, 2, a.first) == 0; });
+        if (accent != std::end(accents)) {
+            dos += accent->second;
             ++i;
         } else {
             dos += utf8[i] == '\n' ? std::string("\r\n") : std::string(1, utf8[i]);
         }
     }
     return dos;
+}
+
+// The comments of --basic as a file of -o gives them, with their accents,
+// from the plain words of a terminal: those of a picture and its pair.
+std::string accented(std::string lines)
+{
+    const std::pair<std::string, std::string> words[] = {
+        {", apres SCREEN 12", ", apr\xC3\xA8s SCREEN 12"},
+        {"commence a l'element debut", "commence \xC3\xA0 l'\xC3\xA9l\xC3\xA9ment debut"},
+        {"sans masque, donne pour", "sans masque, donn\xC3\xA9 pour"},
+    };
+    for (const auto& [plain, with] : words)
+        for (auto at = lines.find(plain); at != std::string::npos; at = lines.find(plain, at + with.size()))
+            lines.replace(at, plain.size(), with);
+    return lines;
 }
 
 std::string fileText(const std::filesystem::path& file)
@@ -399,7 +422,7 @@ TEST(Info, OutputFileHoldsTheLinesAsDosTextAndIsNoneOfTheFilesTheyUse)
         ASSERT_EQ(written.status, 0) << written.errors;
         EXPECT_EQ(written.out, "");
         const std::string bytes = fileText(at("JEU.BAS"));
-        EXPECT_EQ(bytes, asDosText(printed.out));
+        EXPECT_EQ(bytes, asDosText(args[1] == "--basic" ? accented(printed.out) : printed.out));
         EXPECT_TRUE(bytes.ends_with("\r\n"));
         EXPECT_NE(bytes.find("\x82t\x82"), std::string::npos);
     }
@@ -616,6 +639,93 @@ TEST(InfoBasic, PaletteLinesGiveThePicturesTableInSixBits)
         ++seen;
     }
     EXPECT_EQ(seen, 16) << basic.out;
+}
+
+// Pictures of one palette give its 16 PALETTE lines once, under all their
+// names; a picture of another palette its own; a picture alone its lines as
+// ever.
+TEST(InfoBasic, PicturesSharingAPaletteGiveItsLinesOnce)
+{
+    harness::TempDir dir;
+    std::array<tools::Bgr, 16> other = tools::vgaPalette();
+    other[3] = {10, 200, 30};
+    const char* const names[] = {"ARBRE.BMP", "BALLE.BMP", "CIEL.BMP", "DALLE.BMP", "ECHELLE.BMP", "FEUILLE.BMP",
+                                 "GRILLE.BMP", "HERBE.BMP", "ILE.BMP", "JARRE.BMP"};
+    std::vector<std::string> args{"info", "--basic"};
+    for (const char* name : names) {
+        fixtures::writeBitmap(dir.path() / name, fixtures::stripes(8, 4));
+        args.push_back((dir.path() / name).string());
+    }
+    fixtures::writeBitmap(dir.path() / "AUTRE.BMP", fixtures::stripes(8, 4), other);
+    args.insert(args.begin() + 4, (dir.path() / "AUTRE.BMP").string());
+    args.push_back((dir.path() / "BALLE.BMP").string());
+    const auto shared = command(dir.path(), args);
+    ASSERT_EQ(shared.status, 0) << shared.errors;
+    std::size_t blocks = 0;
+    for (auto at = shared.out.find("PALETTE 0, "); at != std::string::npos; at = shared.out.find("PALETTE 0, ", at + 1)) ++blocks;
+    EXPECT_EQ(blocks, 2u) << shared.out;
+    ASSERT_NO_FATAL_FAILURE(expectInOrder(
+        shared.out, {"\n' Les couleurs de ARBRE.BMP, BALLE.BMP, CIEL.BMP, DALLE.BMP, ECHELLE.BMP,\n"
+                     "' FEUILLE.BMP, GRILLE.BMP, HERBE.BMP, ILE.BMP et JARRE.BMP, apres SCREEN 12\nPALETTE 0, 0 ",
+                     "PALETTE 3, 2763264 ' rouge 0, vert 42, bleu 42\n", "PALETTE 15, ",
+                     "\n' Les couleurs de AUTRE.BMP, apres SCREEN 12\nPALETTE 0, 0 ",
+                     "PALETTE 3, 143879 ' rouge 7, vert 50, bleu 2\n", "PALETTE 15, "}));
+    EXPECT_EQ(quickbasic::listingFaults(shared.out), std::vector<std::string>{}) << shared.out;
+
+    const auto two = command(dir.path(), {"info", "--basic", (dir.path() / "CIEL.BMP").string(), (dir.path() / "ILE.BMP").string()});
+    EXPECT_NE(two.out.find("\n' Les couleurs de CIEL.BMP et ILE.BMP, apres SCREEN 12\nPALETTE 0, "), std::string::npos) << two.out;
+    const auto alone = command(dir.path(), {"info", "--basic", (dir.path() / "CIEL.BMP").string()});
+    EXPECT_NE(alone.out.find("\n' Les couleurs de CIEL.BMP, apres SCREEN 12\nPALETTE 0, "), std::string::npos) << alone.out;
+}
+
+// The comments of a file of -o, in CP850, carry their accents, as iconv
+// reads them; on standard output they stay ASCII, which a DOS editor reads
+// the same when the lines are sent on into a .bas, and only the accents
+// differ. Both are lines QuickBASIC takes.
+TEST_F(AsepriteWalk, BasicWritesItsCommentsWithAccentsInADosFileAndPlainOnTheTerminal)
+{
+    ASSERT_EQ(command(dir.path(), {"convert", "--mask", "--trim", at("HEROS.aseprite")}).status, 0);
+    ASSERT_EQ(command(dir.path(), {"convert", "--mask", "--bsave", "--tag", "saut", at("INDEXE.aseprite")}).status, 0);
+    const std::vector<std::string> args{"info", "--basic", at("HEROS.aseprite"), at("INDEXE.aseprite")};
+    const auto printed = command(dir.path(), args);
+    ASSERT_EQ(printed.status, 0) << printed.errors;
+    auto withOutput = args;
+    withOutput.insert(withOutput.end(), {"-o", at("JEU.BAS")});
+    const auto written = command(dir.path(), withOutput);
+    ASSERT_EQ(written.status, 0) << written.errors;
+    const std::string decodedFile = (dir.path() / "JEU.TXT").string();
+    ASSERT_EQ(std::system(("iconv -f CP850 -t UTF-8 '" + (dir.path() / "JEU.BAS").string() + "' > '" + decodedFile + "'").c_str()), 0);
+    std::string decoded = fileText(decodedFile);
+    ASSERT_NE(decoded.find("\r\n"), std::string::npos);
+    decoded = std::regex_replace(decoded, std::regex("\r\n"), "\n");
+
+    const std::pair<const char*, const char*> comments[] = {
+        {"' Les couleurs de HEROS.aseprite et INDEXE.aseprite, apres SCREEN 12\n",
+         "' Les couleurs de HEROS.aseprite et INDEXE.aseprite, après SCREEN 12\n"},
+        {"' Rogne par convert --trim : a poser en (x + ", "' Rogné par convert --trim : à poser en (x + "},
+        {"' Les etiquettes de HEROS.aseprite : leur premiere et leur derniere image\n",
+         "' Les étiquettes de HEROS.aseprite : leur première et leur dernière image\n"},
+        {"' La duree de chaque image (HEROS.aseprite)", "' La durée de chaque image (HEROS.aseprite)"},
+        {"' L'image k (de 0 a 3) en (x, y)", "' L'image k (de 0 à 3) en (x, y)"},
+        {"' L'image k (de 0 a 1) en (x, y)", "' L'image k (de 0 à 1) en (x, y)"},
+        {"' INDEXE.aseprite a 4 images et INDEXE.spt 2 : ni ses etiquettes ni ses durees ne vont au sprite\n",
+         "' INDEXE.aseprite a 4 images et INDEXE.spt 2 : ni ses étiquettes ni ses durées ne vont au sprite\n"},
+        {"' La duree de chaque image (100 ms, a changer)", "' La durée de chaque image (100 ms, à changer)"},
+        {"' BLOAD a l'adresse du tableau : l'en-tete du fichier", "' BLOAD à l'adresse du tableau : l'en-tête du fichier"},
+        {"l'image qui commence a l'element debut du sprite", "l'image qui commence à l'élément debut du sprite"},
+        {"un sprite sans masque, donne pour son propre masque", "un sprite sans masque, donné pour son propre masque"},
+    };
+    std::string plainAgain = decoded;
+    for (const auto& [plain, with] : comments) {
+        EXPECT_NE(printed.out.find(plain), std::string::npos) << plain << "\n" << printed.out;
+        EXPECT_NE(decoded.find(with), std::string::npos) << with << "\n" << decoded;
+        for (auto at = plainAgain.find(with); at != std::string::npos; at = plainAgain.find(with, at + 1))
+            plainAgain.replace(at, std::string(with).size(), plain);
+    }
+    EXPECT_EQ(plainAgain, printed.out);
+    EXPECT_TRUE(std::all_of(printed.out.begin(), printed.out.end(), [](char c) { return c > 0; })) << "ASCII on the terminal";
+    EXPECT_EQ(quickbasic::listingFaults(printed.out), std::vector<std::string>{}) << printed.out;
+    EXPECT_EQ(quickbasic::listingFaults(decoded), std::vector<std::string>{}) << decoded;
 }
 
 // DATA lines read back as QuickBASIC reads them give the file's words.

@@ -93,12 +93,13 @@ const commands = [
   { button: '#convertir', grid: '16x16', files: ['SPRITES/PIECE.PNG'], args: ['convert', '--mask', '--grid', '16x16'] },
   { button: '#basic', files: ['SPRITES/OBJET.BMP', 'SPRITES/PAL.BMP', 'SPRITES/PIECE.PNG', 'SPRITES/VAISSEAU.spt'],
     args: ['info', '--basic'] },
-  // One palette for a bitmap and the sheet, then another bitmap dithered onto
-  // it, magenta (which it has not) its transparent colour.
+  // One palette for a bitmap and the sheet, written where the player and
+  // every command take it by default, then another bitmap dithered onto it,
+  // magenta (which it has not) its transparent colour.
   { button: '#choisir-palette', files: ['SPRITES/OBJET.BMP', 'SPRITES/PIECE.PNG'], keep: '0=#000000',
-    args: ['palette', '-o', 'SPRITES/PALETTE.BMP', '--keep', '0=#000000'] },
-  { button: '#convertir', dither: 'ordered', key: '#FF00FF', palette: 'SPRITES/PALETTE.BMP', files: ['SPRITES/COEUR.BMP'],
-    args: ['convert', '--mask', '--dither', 'ordered', '--transparent-colour', '#FF00FF', '--palette', 'SPRITES/PALETTE.BMP'] },
+    args: ['palette', '-o', 'SPRITES/PAL.BMP', '--keep', '0=#000000'] },
+  { button: '#convertir', dither: 'ordered', key: '#FF00FF', palette: 'SPRITES/PAL.BMP', files: ['SPRITES/COEUR.BMP'],
+    args: ['convert', '--mask', '--dither', 'ordered', '--transparent-colour', '#FF00FF', '--palette', 'SPRITES/PAL.BMP'] },
 ];
 
 test('the form runs convert, palette and info --basic as the native program does', async () => {

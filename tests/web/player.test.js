@@ -52,6 +52,56 @@ test('a sheet converted on the page plays beside the listing, frame by frame as 
   }
 });
 
+// A picture of colours neither the standard ones nor the sample palette's:
+// the palette form's defaults write its palette as SPRITES/PAL.BMP, as the
+// native program does, and its sprite converted with the form's defaults
+// then plays in the picture's own colours.
+test('the palette form writes SPRITES/PAL.BMP, whose colours the next sprite plays in', async () => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'sprite12-pal-'));
+  const picture = path.join(folder, 'TUILE.PNG');
+  // Levels each v / 4 and v * 63 / 255 give alike: 0x20, 0x40, 0x60, 0x80, 0xFF.
+  execFileSync('convert', ['-size', '8x6', 'xc:#2060FF', '-fill', '#FF8000', '-draw', 'rectangle 0,0 3,5',
+                           '-fill', '#20FF40', '-draw', 'rectangle 6,2 7,5', `PNG24:${picture}`]);
+  const native = sampleFolder({ 'TUILE.PNG': fs.readFileSync(picture) });
+  const page = await openPage();
+  try {
+    const chosen = run(native, ['palette', '-o', 'SPRITES/PAL.BMP', '--', 'SPRITES/TUILE.PNG']);
+    assert.equal(chosen.status, 0, chosen.errors);
+    await page.load();
+    assert.equal(await page.page.$eval('#opt-palette-out', (field) => field.value), 'SPRITES/PAL.BMP');
+    await page.add([picture]);
+    await page.page.select('#choisis', 'SPRITES/TUILE.PNG');
+    await page.page.click('#choisir-palette');
+    await page.page.waitForFunction((text) => document.getElementById('sortie').textContent === text,
+                                    { polling: 20, timeout: 10000 }, chosen.out + chosen.errors);
+    assert.ok((await page.download('SPRITES/PAL.BMP')).equals(fs.readFileSync(path.join(native, 'SPRITES/PAL.BMP'))));
+    assert.deepEqual((await page.listed()).filter((f) => /PALETTE/.test(f)), []);
+
+    await page.page.select('#choisis', 'SPRITES/TUILE.PNG');
+    await page.page.click('#convertir');
+    await page.page.waitForFunction(() => window.sprite12.player()?.path === 'SPRITES/TUILE.spt',
+                                    { polling: 20, timeout: 10000 });
+    const { scale } = await page.page.evaluate(() => window.sprite12.player());
+    const pixels = await page.page.evaluate(() => {
+      window.sprite12.showFrame(0);
+      const canvas = document.getElementById('anime');
+      return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
+    });
+    const shown = (v) => ((v >> 2) << 2) | (v >> 6);
+    const colour = (x, y) => (x < 4 ? [0xFF, 0x80, 0x00] : x >= 6 && y >= 2 ? [0x20, 0xFF, 0x40] : [0x20, 0x60, 0xFF]);
+    for (let y = 0; y < 6; ++y)
+      for (let x = 0; x < 8; ++x) {
+        const at = 4 * ((y * scale) * 8 * scale + x * scale);
+        assert.deepEqual(pixels.slice(at, at + 3), colour(x, y).map(shown), `at ${x},${y}`);
+      }
+    assert.deepEqual(page.problems, []);
+  } finally {
+    await page.close();
+    fs.rmSync(native, { recursive: true });
+    fs.rmSync(folder, { recursive: true });
+  }
+});
+
 test('a GIF is the installed program\'s: the page says so and writes nothing', async () => {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'sprite12-gif-'));
   const gif = path.join(folder, 'ANIME.GIF');
