@@ -47,7 +47,9 @@ for how in full closed; do
   rm -f SPRITES/COEUR.spt r.png
   if [ $how = full ]; then "$bin" convert SPRITES/COEUR.BMP >/dev/full 2>err.txt; else "$bin" convert SPRITES/COEUR.BMP >&- 2>err.txt; fi
   got=$?
-  [ "$got" -eq 0 ] && [ -s SPRITES/COEUR.spt ] && [ ! -s err.txt ] || fail "convert, sortie $how : code $got, $(cat err.txt)"
+  # What its colour 0 lets through goes to stderr, which is not full.
+  [ "$got" -eq 0 ] && [ -s SPRITES/COEUR.spt ] && ! grep -qv "pixels sont transparents (la couleur 0 d'un BMP de 4 bits)$" err.txt ||
+    fail "convert, sortie $how : code $got, $(cat err.txt)"
   if [ $how = full ]; then "$bin" render SPRITES/BALLE.spt -o r.png >/dev/full 2>err.txt; else "$bin" render SPRITES/BALLE.spt -o r.png >&- 2>err.txt; fi
   got=$?
   [ "$got" -eq 0 ] && [ -s r.png ] && [ ! -s err.txt ] || fail "render, sortie $how : code $got, $(cat err.txt)"

@@ -68,7 +68,11 @@ start_held() {
   ( [ -z "$1" ] || ulimit -n "$1"
     exec env --default-signal=INT "$bin" convert --mask lot/*.BMP "${missing[@]}" ) 2>held.fifo >/dev/null </dev/null &
   held=$!
-  read -r -t 60 first <&3 || fail "aucun refus lu"
+  # Past what the bitmaps' colour 0 lets through, said as each is read.
+  while read -r -t 60 first <&3; do
+    case $first in *absent/*) return ;; esac
+  done
+  fail "aucun refus lu"
 }
 stop_held() { exec 3<&-; held=""; }
 

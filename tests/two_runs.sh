@@ -25,8 +25,9 @@ holder=$!
 until [ -e taken ]; do sleep 0.05; done
 "$bin" convert --mask --bsave --out out many/I0000.BMP 2>waited.err &
 waiting=$!
-for _ in $(seq 200); do [ -s waited.err ] && break; sleep 0.05; done
-grep -qx "sprite12 convert : le dossier out est pris par une autre écriture : attente de sa fin" waited.err ||
+wait_line="sprite12 convert : le dossier out est pris par une autre écriture : attente de sa fin"
+for _ in $(seq 200); do grep -qx "$wait_line" waited.err && break; sleep 0.05; done
+grep -qx "$wait_line" waited.err ||
   fail "pas de message d'attente : $(cat waited.err)"
 cmp -s out/I0000.spt held.spt || fail "la paire a été écrite sous le verrou d'un autre"
 touch free
@@ -56,8 +57,10 @@ for ((round = 1; round <= rounds; round++)); do
   wait "$bsave" || fail "tour $round : convert --bsave : $(cat bsave.err)"
   found=$(mixed)
   [ -z "$found" ] || fail "tour $round : $(wc -l <<<"$found") paires mêlées ($(head -n 3 <<<"$found" | tr '\n' ' '))"
-  # A run that waited for the other one's lock says so, and says nothing else.
-  grep -vh "est pris par une autre écriture : attente de sa fin$" plain.err bsave.err | grep . &&
+  # A run that waited for the other one's lock says so, and says nothing else
+  # but what each bitmap's colour 0 lets through.
+  grep -vh -e "est pris par une autre écriture : attente de sa fin$" -e "transparents\? (la couleur 0 d'un BMP de 4 bits)$" \
+    plain.err bsave.err | grep . &&
     fail "tour $round : un message inattendu"
 done
 

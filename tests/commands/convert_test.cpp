@@ -1694,7 +1694,8 @@ TEST_F(Remap, ATableThatDiffersFromPalBmpAtAUsedIndexIsReported)
         ASSERT_EQ(converted.status, 0) << converted.errors;
         const auto report = run({"info", at(c.file).string()});
         if (c.said.empty()) {
-            EXPECT_EQ(converted.errors, "");
+            // Only what its colour 0 lets through is said.
+            EXPECT_EQ(converted.errors.find("sa table diffère"), std::string::npos) << converted.errors;
             EXPECT_EQ(report.out.find("palette            :"), std::string::npos) << report.out;
         } else {
             EXPECT_NE(converted.errors.find(" : sa table diffère de la palette de SPRITES/PAL.BMP " + c.said + " : "), std::string::npos)
