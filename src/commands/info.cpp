@@ -64,6 +64,7 @@ std::filesystem::path spriteOf(const std::filesystem::path& file)
 // picture's colours and the times of its frames.
 struct Read {
     bool picture = false;
+    offscreen::FileKind kind = offscreen::FileKind::other;  // by its first bytes
     sheets::SpriteFile sprite;
     std::optional<std::string> refusal;  // of the picture
     rt::Palette registers;
@@ -102,6 +103,7 @@ private:
     {
         offscreen::InputFile input(headless_.programme, file);
         Read read;
+        read.kind = input.kind();
         read.picture = input.isPicture();
         if (!read.picture) {
             read.sprite = input.sprite();
@@ -201,10 +203,12 @@ private:
 
 std::optional<std::string> dataOf(Files& files, const std::filesystem::path& file, PairStems& stems, std::ostream& out)
 {
-    const char* picture = "c'est une image : --data va avec les sprites et les masques (sprite12 convert)";
-    if (formats::isPictureName(file).value_or(false)) return picture;
     const Read& read = files.read(file);
-    if (read.picture) return picture;
+    // A file the bitmap reader takes without "BM" is a BMP all the same.
+    if (read.picture)
+        return offscreen::wrongKind(offscreen::Wanted::sprite,
+                                    read.kind == offscreen::FileKind::other && !read.refusal ? offscreen::FileKind::bmp : read.kind,
+                                    file);
     if (read.sprite.refusal) return read.sprite.refusal;
     std::string reason;
     bool first = false;

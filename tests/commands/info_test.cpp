@@ -617,7 +617,8 @@ TEST(InfoData, TheWordsReadBackAreTheFilesWords)
     }
     const auto picture = command(dir.path(), {"info", "--data", (dir.path() / "BALLE.BMP").string()});
     EXPECT_EQ(picture.status, 1);
-    EXPECT_NE(picture.errors.find("--data va avec les sprites et les masques"), std::string::npos) << picture.errors;
+    EXPECT_EQ(picture.errors, "sprite12 info : " + (dir.path() / "BALLE.BMP").string() +
+                                  " : ce n'est pas un sprite ni un masque mais une image BMP (sprite12 convert en fait un sprite)\n");
 }
 
 }  // namespace
