@@ -36,6 +36,7 @@ expect 2 "option inconnue" -- --inconnue
 # unknown option gets the nearest of the command's (or of the program's, or
 # a command's name), else the commands it belongs to, else the nearest of
 # another command's; a name of two letters, or far from all, gets no guess.
+# An option without its value is named.
 for case in "frobnicate alpha beta|commande inconnue : frobnicate (les commandes : convert, render, info, " \
             "convert a.bmp --bogus1 --bogus2|argument inattendu : --bogus1 --bogus2" \
             "info --basic x.spt --zz --aa|argument inattendu : --zz --aa" \
@@ -52,7 +53,10 @@ for case in "frobnicate alpha beta|commande inconnue : frobnicate (les commandes
             "info --delay 10 a.spt|argument inattendu : --delay (une option de render, preview, pas de info)" \
             "--mask|argument inattendu : --mask (une option de convert, render) (voir sprite12 --help)" \
             "convert --zzzz a.bmp|argument inattendu : --zzzz (voir sprite12 convert --help)" \
-            "render -p a.spt -o x.png|argument inattendu : -p (voir sprite12 render --help)"; do
+            "render -p a.spt -o x.png|argument inattendu : -p (voir sprite12 render --help)" \
+            "convert a.bmp --grid|--grid attend une valeur (voir sprite12 convert --help)" \
+            "render a.spt -o|-o attend une valeur (voir sprite12 render --help)" \
+            "palette -o P.BMP a.png --keep|--keep attend une valeur (voir sprite12 palette --help)"; do
   words=${case%%|*} said=${case#*|}
   # shellcheck disable=SC2086 # the words of a case are its arguments
   expect 2 "$words" -- $words

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "colours/hex.h"
@@ -131,7 +132,14 @@ std::string Commands::frenchReason(const CLI::ParseError& e) const
         for (const std::string& extra : extras) text += " " + extra + optionHint(extra);
         return text;
     }
-    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) return "une option attend une valeur";
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
+        // CLI11 names the option first ("--grid: 1 required TEXT missing") or after "to".
+        std::istringstream words(e.what());
+        std::string word;
+        while (words >> word)
+            if (word.size() > 1 && word.starts_with('-')) return word.substr(0, word.find_first_of(":,")) + " attend une valeur";
+        return "une option attend une valeur";
+    }
     if (dynamic_cast<const CLI::ConversionError*>(&e) || dynamic_cast<const CLI::ValidationError*>(&e))
         return "valeur incorrecte pour une option";
     return "ligne de commande incorrecte";
