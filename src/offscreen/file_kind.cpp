@@ -1,5 +1,7 @@
 #include "offscreen/file_kind.h"
 
+#include <cstdint>
+
 #include "basic/bsave.h"
 #include "formats/picture_file.h"
 #include "formats/read_frames.h"

@@ -27,8 +27,9 @@ FileKind kindOf(std::string_view start, long length, const std::filesystem::path
 enum class Wanted { picture, sprite, either };
 
 // Whether a file of `kind` may be `wanted`, so that its reader has the last
-// word. A file with no picture's signature may still be a BMP to the bitmap
-// reader, which does not ask for "BM"; a text or an empty file is nothing.
+// word. A file of no known kind may still be a BMP to the bitmap reader,
+// which does not ask for "BM", or a damaged sprite; a text or an empty file
+// is neither, and a file shaped as a sprite is taken for one.
 bool mayBe(Wanted wanted, FileKind kind);
 
 // Why a file of `kind` is not `wanted`, in French: "ce n'est pas une image

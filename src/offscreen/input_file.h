@@ -28,7 +28,8 @@ public:
 
     // A picture by its name, else by its first bytes (formats::isPictureStart).
     bool isPicture();
-    // What its first bytes say it is.
+    // What its first bytes say it is: read before picture() or sprite(),
+    // which ask it themselves, close the file, and keep the answer.
     FileKind kind();
     // The picture it holds, read within `limits`; refused unread, or once its
     // reader refused it, as not being one (wrongKind) when its first bytes
