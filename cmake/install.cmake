@@ -103,8 +103,13 @@ transparent PUT, and shows sprite and mask files again. Its interface is
 French, driven by the keyboard alone, in a real window, with a headless mode
 for tests and scripts.
 
-The same binary converts, draws and describes files without a window
-(convert, render, info), for scripts that rebuild a game's sprites.]])
+The same binary has commands for scripts that rebuild a game's sprites:
+convert turns BMP, PNG, GIF and Aseprite pictures into sprites and masks,
+render draws a sprite or mask into a PNG, alone, over a background or as an
+animated GIF, info describes a file and writes the QuickBASIC code that loads
+it, palette chooses one palette of 16 registers for all of a game's pictures,
+and help gives each command's help; preview plays a sprite's or a picture's
+frames in the program's window.]])
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

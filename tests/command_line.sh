@@ -32,10 +32,31 @@ grep -qE '^sprite12 [0-9]+\.[0-9]+' out.txt || fail "--version : $(cat out.txt)"
 
 expect 2 "option inconnue" -- --inconnue
 # What was not understood is named in the order typed; a word where a command
-# goes is called an unknown command, with the list of the commands.
+# goes is called an unknown command, with the list of the commands. An
+# unknown option gets the nearest of the command's (or of the program's, or
+# a command's name), else the commands it belongs to, else the nearest of
+# another command's; a name of two letters, or far from all, gets no guess.
+# An option without its value is named.
 for case in "frobnicate alpha beta|commande inconnue : frobnicate (les commandes : convert, render, info, " \
             "convert a.bmp --bogus1 --bogus2|argument inattendu : --bogus1 --bogus2" \
-            "info --basic x.spt --zz --aa|argument inattendu : --zz --aa"; do
+            "info --basic x.spt --zz --aa|argument inattendu : --zz --aa" \
+            "convert --maks a.bmp|argument inattendu : --maks (vouliez-vous dire --mask ?) (voir sprite12 convert --help)" \
+            "convert --MASK a.bmp|argument inattendu : --MASK (vouliez-vous dire --mask ?)" \
+            "render --pallete=P.BMP a.spt -o x.png|argument inattendu : --pallete=P.BMP (vouliez-vous dire --palette ?)" \
+            "palette --colors 4 -o P.BMP a.png|argument inattendu : --colors (vouliez-vous dire --colours ?)" \
+            "convert --transparent-color #000000 a.png|argument inattendu : --transparent-color (vouliez-vous dire --transparent-colour ?)" \
+            "preview --headles a.spt|argument inattendu : --headles (vouliez-vous dire --headless ?)" \
+            "--headles|argument inattendu : --headles (vouliez-vous dire --headless ?) (voir sprite12 --help)" \
+            "--maks|argument inattendu : --maks (vouliez-vous dire convert --mask ?)" \
+            "--convert a.bmp|argument inattendu : --convert (vouliez-vous dire convert ?)" \
+            "render --grid 2x2 a.spt -o x.png|argument inattendu : --grid (une option de convert, pas de render)" \
+            "info --delay 10 a.spt|argument inattendu : --delay (une option de render, preview, pas de info)" \
+            "--mask|argument inattendu : --mask (une option de convert, render) (voir sprite12 --help)" \
+            "convert --zzzz a.bmp|argument inattendu : --zzzz (voir sprite12 convert --help)" \
+            "render -p a.spt -o x.png|argument inattendu : -p (voir sprite12 render --help)" \
+            "convert a.bmp --grid|--grid attend une valeur (voir sprite12 convert --help)" \
+            "render a.spt -o|-o attend une valeur (voir sprite12 render --help)" \
+            "palette -o P.BMP a.png --keep|--keep attend une valeur (voir sprite12 palette --help)"; do
   words=${case%%|*} said=${case#*|}
   # shellcheck disable=SC2086 # the words of a case are its arguments
   expect 2 "$words" -- $words

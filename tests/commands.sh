@@ -78,7 +78,7 @@ expect 0 "render --frame 2" -- render SPRITES/MARCHE.spt --frame 2 -o f2.png
 echo x > SPRITES/CASSE.BMP
 expect 1 "un fichier refusé parmi d'autres" -- convert SPRITES/BALLE.BMP SPRITES/CASSE.BMP
 [ "$(grep -vc 'BALLE.BMP : 128 pixels sont transparents' err.txt)" -eq 1 ] &&
-  grep -q 'CASSE.BMP : fichier tronqué : 2 octets, trop court' err.txt || fail "message : $(cat err.txt)"
+  grep -q 'CASSE.BMP : ce n.est pas une image (BMP, PNG, GIF ou Aseprite) mais un fichier texte' err.txt || fail "message : $(cat err.txt)"
 
 # Help in French on every command.
 expect 0 "help" -- help

@@ -141,7 +141,7 @@ chmod u+w fige
 # 9. Names that would become code in the QuickBASIC lines: --basic writes
 # the folders of a relative path too, --data and an absolute path the name alone.
 mkdir 'q"x' && cp SPRITES/BALLE.spt 'q"x/'
-row 1 "sprite12 info : q\\\"x/BALLE.spt : ce nom ne peut pas s'écrire dans le code QuickBASIC : il contient un guillemet (\\\")" -- info --basic 'q"x/BALLE.spt'
+row 1 "sprite12 info : q\"x/BALLE.spt : ce nom ne peut pas s'écrire dans le code QuickBASIC : il contient un guillemet (\")" -- info --basic 'q"x/BALLE.spt'
 row 0 "" -- info --data 'q"x/BALLE.spt'
 row 0 "" -- info --basic "$PWD/q\"x/BALLE.spt"
 rm -r 'q"x'

@@ -26,6 +26,13 @@ for library in 'libsdl2-[0-9.]+-[0-9]+' 'libpng[0-9]+-[0-9]+' 'libgif[0-9]+'; do
   grep -qE "(^|, )$library( |,|$)" <<<"$depends" || fail "Depends ne donne pas $library : $depends"
 done
 field Description | grep -q "QuickBASIC" || fail "Description : $(field Description)"
+# The description names every command the program has, as its general help lists them.
+commands=$("$build/sprite12" --help | awk '/^Commandes/ { inside = 1; next } inside && /^$/ { exit }
+                                           inside && /^  [a-z]/ { print $1 }')
+[ -n "$commands" ] || fail "sprite12 --help : aucune commande lue"
+for command in $commands; do
+  field Description | grep -qw -- "$command" || fail "Description ne nomme pas la commande $command : $(field Description)"
+done
 
 # Every file of the package, and nothing else; all of them root's.
 dpkg-deb -c "$deb" >listing.txt

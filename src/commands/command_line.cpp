@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "colours/hex.h"
 #include "commands/convert.h"
 #include "commands/help_texts.h"
 #include "commands/info.h"
+#include "commands/nearest_option.h"
 #include "commands/palette.h"
 #include "commands/render.h"
 #include "state/exit_status.h"
@@ -127,13 +129,62 @@ std::string Commands::frenchReason(const CLI::ParseError& e) const
         if (!chosen() && !extras.empty() && !extras.front().starts_with('-'))
             return "commande inconnue : " + extras.front() + " (les commandes : " + commandNames() + ")";
         std::string text = "argument inattendu :";
-        for (const std::string& extra : extras) text += " " + extra;
+        for (const std::string& extra : extras) text += " " + extra + optionHint(extra);
         return text;
     }
-    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) return "une option attend une valeur";
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
+        // CLI11 names the option first ("--grid: 1 required TEXT missing") or after "to".
+        std::istringstream words(e.what());
+        std::string word;
+        while (words >> word)
+            if (word.size() > 1 && word.starts_with('-')) return word.substr(0, word.find_first_of(":,")) + " attend une valeur";
+        return "une option attend une valeur";
+    }
     if (dynamic_cast<const CLI::ConversionError*>(&e) || dynamic_cast<const CLI::ValidationError*>(&e))
         return "valeur incorrecte pour une option";
     return "ligne de commande incorrecte";
+}
+
+namespace {
+
+// The names of the options of `app`, with their dashes.
+void addOptionNames(const CLI::App& app, std::vector<std::string>& names)
+{
+    for (const CLI::Option* option : app.get_options()) {
+        for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+        for (const std::string& name : option->get_snames()) names.push_back("-" + name);
+    }
+}
+
+}  // namespace
+
+std::string Commands::optionHint(const std::string& extra) const
+{
+    if (!extra.starts_with('-')) return "";
+    const std::string typed = extra.substr(0, extra.find('='));
+    const auto named = app_.get_subcommands();
+    const CLI::App* chosen = named.empty() ? nullptr : named.front();
+    // The program's own options go with preview, and alone.
+    std::vector<std::string> options;
+    if (chosen) addOptionNames(*chosen, options);
+    if (!chosen || chosen == preview_) addOptionNames(app_, options);
+    const auto others = app_.get_subcommands([&](const CLI::App* sub) { return sub != chosen; });
+    // "sprite12 --convert" for "sprite12 convert".
+    if (!chosen)
+        for (const CLI::App* sub : others) options.push_back(sub->get_name());
+    if (const auto meant = nearestOption(typed, options)) return " (vouliez-vous dire " + *meant + " ?)";
+    std::string owners, near;
+    for (const CLI::App* sub : others) {
+        std::vector<std::string> theirs;
+        addOptionNames(*sub, theirs);
+        if (std::find(theirs.begin(), theirs.end(), typed) != theirs.end())
+            owners += (owners.empty() ? "" : ", ") + sub->get_name();
+        else if (const auto meant = nearestOption(typed, theirs); meant && near.empty())
+            near = sub->get_name() + " " + *meant;
+    }
+    if (!owners.empty()) return " (une option de " + owners + (chosen ? ", pas de " + chosen->get_name() : "") + ")";
+    if (!near.empty()) return " (vouliez-vous dire " + near + " ?)";
+    return "";
 }
 
 std::string Commands::commandNames() const

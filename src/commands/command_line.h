@@ -73,6 +73,12 @@ private:
     int runConvert(const std::filesystem::path& base, std::ostream& errors);
     int runRender(const std::filesystem::path& base, std::ostream& errors);
     int runPalette(const std::filesystem::path& base, std::ostream& out, std::ostream& errors);
+    // After an unexpected argument that looks like an option: " (vouliez-vous
+    // dire --mask ?)", the nearest option of the command (or of the program
+    // without one, or a command's name); else " (une option de convert, pas
+    // de render)" for another command's; else " (vouliez-vous dire convert
+    // --mask ?)" for one near another command's; else nothing.
+    std::string optionHint(const std::string& extra) const;
     // "convert, render, info, help": every command, in the order they were added.
     std::string commandNames() const;
 

@@ -10,6 +10,7 @@
 #include "formats/picture_file.h"
 #include "offscreen/capture.h"
 #include "offscreen/headless.h"
+#include "offscreen/input_file.h"
 #include "sheets/limits.h"
 #include "system/failure.h"
 #include "system/file_keys.h"
@@ -79,7 +80,10 @@ public:
         std::string reason;
         const auto fileKey = keys_.read(file, reason);
         // A picture that cannot be resolved cannot be opened either: its reading says why.
-        if (!fileKey) return formats::loadPictureFile(file, limits).frames.refusal.value_or(reason);
+        if (!fileKey) return offscreen::loadPicture(file, limits).frames.refusal.value_or(reason);
+        // Read first, so that a file that is no picture (a sprite, say) is refused as such.
+        formats::AnimationRead read = offscreen::loadPicture(file, limits, options_.frames.layers).frames;
+        if (read.refusal) return read.refusal;
         std::vector<std::pair<std::filesystem::path, rt::FileKey>> targets;
         for (const auto& target : options_.mask ? std::vector{sprite, mask} : std::vector{sprite}) {
             const auto key = keys_.written(target, reason);
@@ -92,7 +96,6 @@ public:
             targets.emplace_back(target, *key);
         }
 
-        formats::AnimationRead read = formats::loadPictureFile(file, limits, options_.frames.layers).frames;
         sheets::PictureFrames picture;
         if (auto refusal = sheets::framesOf(std::move(read), reference_, options_.colours, options_.frames, picture))
             return refusal;

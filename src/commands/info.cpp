@@ -11,6 +11,7 @@
 #include "basic/literals.h"
 #include "basic/loader.h"
 #include "formats/picture_file.h"
+#include "offscreen/file_kind.h"
 #include "offscreen/headless.h"
 #include "offscreen/input_file.h"
 #include "reports/picture_report.h"
@@ -63,6 +64,7 @@ std::filesystem::path spriteOf(const std::filesystem::path& file)
 // picture's colours and the times of its frames.
 struct Read {
     bool picture = false;
+    offscreen::FileKind kind = offscreen::FileKind::other;  // by its first bytes
     sheets::SpriteFile sprite;
     std::optional<std::string> refusal;  // of the picture
     rt::Palette registers;
@@ -106,6 +108,7 @@ private:
     {
         offscreen::InputFile input(headless_.programme, file);
         Read read;
+        read.kind = input.kind();
         read.picture = input.isPicture();
         if (!read.picture) {
             read.sprite = input.sprite();
@@ -207,10 +210,12 @@ private:
 
 std::optional<std::string> dataOf(Files& files, const std::filesystem::path& file, PairStems& stems, std::ostream& out)
 {
-    const char* picture = "c'est une image : --data va avec les sprites et les masques (sprite12 convert)";
-    if (formats::isPictureName(file).value_or(false)) return picture;
     const Read& read = files.read(file);
-    if (read.picture) return picture;
+    // A file the bitmap reader takes without "BM" is a BMP all the same.
+    if (read.picture)
+        return offscreen::wrongKind(offscreen::Wanted::sprite,
+                                    read.kind == offscreen::FileKind::other && !read.refusal ? offscreen::FileKind::bmp : read.kind,
+                                    file);
     if (read.sprite.refusal) return read.sprite.refusal;
     std::string reason;
     bool first = false;
@@ -223,6 +228,16 @@ std::optional<std::string> dataOf(Files& files, const std::filesystem::path& fil
     return std::nullopt;
 }
 
+// The report on a file refused for what it is: a sprite taken for a picture,
+// a PNG named .spt, a text.
+std::string refusedKind(const std::filesystem::path& file, offscreen::FileKind kind, const std::string& refusal,
+                        std::ostream& out)
+{
+    out << file.string() << " : " << offscreen::kindHeading(kind, file) << '\n';
+    reports::Report(out).line("refusé", refusal);
+    return refusal;
+}
+
 // The report on `file`, from its one reading.
 std::optional<std::string> describe(offscreen::Headless& h, const std::filesystem::path& file,
                                     colours::ReferencePalette& palette, const colours::ColourOptions& colours,
@@ -233,8 +248,14 @@ std::optional<std::string> describe(offscreen::Headless& h, const std::filesyste
         if (const auto why = rt::notAReadableFile(file))
             throw rt::ServiceFailure("Impossible d'ouvrir " + file.string() + " : " + *why);
     offscreen::InputFile input(h.programme, file);
-    if (input.isPicture()) return reports::describePicture(file, input.picture(), palette, colours, out);
-    return reports::describeSprite(file, input.sprite(), out);
+    if (input.isPicture()) {
+        formats::PictureFile read = input.picture();
+        if (!input.refusedForItsKind()) return reports::describePicture(file, std::move(read), palette, colours, out);
+        return refusedKind(file, input.kind(), *read.frames.refusal, out);
+    }
+    const sheets::SpriteFile read = input.sprite();
+    if (!input.refusedForItsKind()) return reports::describeSprite(file, read, out);
+    return refusedKind(file, input.kind(), *read.refusal, out);
 }
 
 // Why the QuickBASIC lines cannot name `file`, its name shown safely; nothing

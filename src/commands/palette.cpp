@@ -15,6 +15,7 @@
 #include "commands/one_file_command.h"
 #include "formats/bmp/writer.h"
 #include "formats/picture_file.h"
+#include "offscreen/input_file.h"
 #include "reports/report.h"
 #include "system/failure.h"
 #include "system/file_keys.h"
@@ -49,7 +50,7 @@ formats::Rgba colourOfKey(std::uint32_t key)
 Opaque opaquePixels(const std::filesystem::path& file, const std::optional<rt::Rgb6>& key)
 {
     // The first frame of a picture with frames.
-    const formats::AnimationRead read = formats::loadPictureFile(file).frames;
+    const formats::AnimationRead read = offscreen::loadPicture(file).frames;
     if (read.refusal) throw Stop{file.string() + " : " + *read.refusal};
     const formats::Picture& picture = read.animation.frames.front();
     Opaque opaque{file, {}, 0};

@@ -117,7 +117,7 @@ std::optional<std::string> loadBackground(const std::filesystem::path& file, col
                                           const colours::ColourOptions& colours, colours::Picture16& out)
 {
     // The background is the screen: a larger one is refused from its header.
-    const formats::AnimationRead read = formats::loadPictureFile(file, sheets::screenLimits()).frames;
+    const formats::AnimationRead read = loadPicture(file, sheets::screenLimits()).frames;
     if (!read.refusal)
         if (auto refusal = palette.load()) return refusal;
     std::optional<std::string> refusal = read.refusal;

@@ -24,11 +24,11 @@ TEST(Info, DosTextFilesTakeCp850AndRefuseWhatItLacks)
         EXPECT_EQ(*bytes, w.bytes);
     }
     const struct { const char* lines; const char* fault; } refused[] = {
-        {"bon\nprix \xE2\x82\xAC\n", "ligne 2 : « \\u{20AC} » ne s'écrit pas dans la page de code 850 de DOS"},
+        {"bon\nprix \xE2\x82\xAC\n", "ligne 2 : « \xE2\x82\xAC » ne s'écrit pas dans la page de code 850 de DOS"},
         {"a\x01\n", "ligne 1 : « \\x01 » ne s'écrit pas dans la page de code 850 de DOS"},
         {"a\rb\n", "ligne 1 : « \\r » ne s'écrit pas dans la page de code 850 de DOS"},
         {"\n\n\xE9t\xE9\n", "ligne 3 : « \\xE9 » ne s'écrit pas dans la page de code 850 de DOS"},
-        {"\xE2\x98\xBA\n", "ligne 1 : « \\u{263A} » ne s'écrit pas dans la page de code 850 de DOS"},
+        {"\xE2\x98\xBA\n", "ligne 1 : « \xE2\x98\xBA » ne s'écrit pas dans la page de code 850 de DOS"},
     };
     for (const auto& r : refused) {
         std::string fault;

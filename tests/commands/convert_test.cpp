@@ -199,7 +199,7 @@ TEST(Convert, ReportsEachFileItCannotTakeAndConvertsTheOthers)
         {"LARGE0.BMP", "image de 0x4"},
         {"RLE8.BMP", "compression RLE8 non prise en charge"},
         {"ENORME.BMP", "image de 641x4 : plus grande que l'écran (640x480)"},
-        {"COURT.BMP", "ce n'est pas un BMP"},
+        {"COURT.BMP", "ce n'est pas une image (BMP, PNG, GIF ou Aseprite) mais un fichier d'un format inconnu"},
         {"COUPE.BMP", "fichier tronqué : 120 octets d'image pour 16x16, il en faut 128"},
         {"GROS.BMP", "32768 octets d'image : au plus 32767"},
         {"ABSENT.BMP", "fichier introuvable"},

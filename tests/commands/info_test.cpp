@@ -177,8 +177,9 @@ TEST(Info, BasicGivesTheArraysTheLoadsAndTheTwoPutsInOrder)
 
 // A QuickBASIC string ends at a quote or a line end, and a comment at a line
 // end: a name holding one would give lines of its own to the program the
-// user pastes them into. Such a name is refused, shown with its faults
-// escaped, and the other files' lines are as they would be alone.
+// user pastes them into. Such a name is refused, shown as it is but for what
+// a terminal would obey or would not show, which is escaped, and the other
+// files' lines are as they would be alone.
 TEST(Info, NamesThatWouldBecomeCodeAreRefusedAndTheOtherFilesPrinted)
 {
     harness::TempDir dir;
@@ -187,18 +188,20 @@ TEST(Info, NamesThatWouldBecomeCodeAreRefusedAndTheOtherFilesPrinted)
     const auto sprite = layout::readBytes(dir.path() / "BON.spt");
     const std::string good = (dir.path() / "BON.spt").string();
     const struct { const char* name; const char* shown; const char* fault; } cases[] = {
-        {"q\": SHELL \"calc.spt", "q\\\": SHELL \\\"calc.spt", "un guillemet (\\\")"},
-        {"a\nSHELL \"format c:\" '.spt", "a\\nSHELL \\\"format c:\\\" '.spt", "une fin de ligne (\\n)"},
+        {"q\": SHELL \"calc.spt", "q\": SHELL \"calc.spt", "un guillemet (\")"},
+        {"a\nSHELL \"format c:\" '.spt", "a\\nSHELL \"format c:\" '.spt", "une fin de ligne (\\n)"},
         {"a\rb.spt", "a\\rb.spt", "un retour chariot (\\r)"},
         {"a\tb.spt", "a\\tb.spt", "une tabulation (\\t)"},
         {"a\x1B[2Jb.spt", "a\\x1B[2Jb.spt", "un caractère de contrôle (\\x1B)"},
         {"a\x01" "b.spt", "a\\x01b.spt", "un caractère de contrôle (\\x01)"},
         {"a\x7F.spt", "a\\x7F.spt", "un caractère de contrôle (\\x7F)"},
         {"\xE9t\xE9.spt", "\\xE9t\\xE9.spt", "un octet qui n'est pas de l'UTF-8 (\\xE9)"},  // Latin-1
-        {"prix\xE2\x82\xAC.spt", "prix\\u{20AC}.spt", "un caractère absent de la page de code 850 (\\u{20AC})"},
+        {"c\xC5\x93ur.spt", "c\xC5\x93ur.spt", "un caractère absent de la page de code 850 (\xC5\x93, U+0153)"},
+        {"prix\xE2\x82\xAC.spt", "prix\xE2\x82\xAC.spt", "un caractère absent de la page de code 850 (\xE2\x82\xAC, U+20AC)"},
         {"a\xE2\x80\xAE.tps", "a\\u{202E}.tps", "un caractère absent de la page de code 850 (\\u{202E})"},
-        {"\xE2\x98\xBA.spt", "\\u{263A}.spt", "un symbole que la page de code 850 code par un code de contrôle (\\u{263A})"},
-        {"a\\b\".spt", "a\\\\b\\\".spt", "un guillemet (\\\")"},
+        {"a\xC2\x9B" "2J.spt", "a\\u{9B}2J.spt", "un caractère absent de la page de code 850 (\\u{9B})"},
+        {"\xE2\x98\xBA.spt", "\xE2\x98\xBA.spt", "un symbole que la page de code 850 code par un code de contrôle (\xE2\x98\xBA, U+263A)"},
+        {"a\\b\".spt", "a\\b\".spt", "un guillemet (\")"},
     };
     for (const char* option : {"--basic", "--data"}) {
         const auto alone = command(dir.path(), {"info", option, good});
@@ -765,7 +768,8 @@ TEST(InfoData, TheWordsReadBackAreTheFilesWords)
     }
     const auto picture = command(dir.path(), {"info", "--data", (dir.path() / "BALLE.BMP").string()});
     EXPECT_EQ(picture.status, 1);
-    EXPECT_NE(picture.errors.find("--data va avec les sprites et les masques"), std::string::npos) << picture.errors;
+    EXPECT_EQ(picture.errors, "sprite12 info : " + (dir.path() / "BALLE.BMP").string() +
+                                  " : ce n'est pas un sprite ni un masque mais une image BMP (sprite12 convert en fait un sprite)\n");
 }
 
 }  // namespace

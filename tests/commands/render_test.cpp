@@ -181,7 +181,8 @@ TEST_F(Render, RefusesWhatAProgramCouldNotDraw)
         {{"render", at("A.spt"), "--over", at("FOND.BMP"), "--mask", at("B.msk")}, "n'a pas la taille du sprite"},
         {{"render", at("A.spt"), "--over", at("FOND.BMP"), "--mask", at("A.msk"), "--at", "7,0"}, "dépasse le fond de 10x10"},
         {{"render", at("A.spt"), "--over", at("FOND.BMP"), "--mask", at("A.msk"), "--at", "0,-1"}, "dépasse le fond"},
-        {{"render", at("A.spt"), "--over", at("A.spt"), "--mask", at("A.msk")}, "ce n'est pas un BMP"},
+        {{"render", at("A.spt"), "--over", at("A.spt"), "--mask", at("A.msk")},
+         "A.spt : ce n'est pas une image (BMP, PNG, GIF ou Aseprite) mais un sprite"},
         {{"render", at("COURT.spt")}, "2 octet(s) : trop court pour un sprite"},
         {{"render", at("ABSENT.spt")}, "fichier introuvable"},
     };
