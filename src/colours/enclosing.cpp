@@ -75,6 +75,10 @@ Mix enclosingMix(const Linear& colour, int nearest, const std::array<Lab, 16>& l
     const Lab lab = labOf(colour);
     std::array<float, 16> away{};
     for (std::size_t i = 0; i < 16; ++i) away[i] = squaredDistance(lab, labs[i]);
+    // Spheres need the Euclidean L*a*b* of the mixes: the colour's own
+    // register is its nearest there, unless it holds the colour exactly.
+    if (away[static_cast<std::size_t>(nearest)] > 0)
+        nearest = static_cast<int>(std::min_element(away.begin(), away.end()) - away.begin());
     Mix mix;
     mix.count = 1;
     mix.registers[0] = static_cast<std::uint8_t>(nearest);

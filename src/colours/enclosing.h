@@ -19,7 +19,8 @@ struct Mix {
     Linear light;                           // what the shares show from afar
 };
 
-// `nearest` is the colour's own register (exact, or the nearest by ΔE);
+// `nearest` is the colour's register, kept when it holds the colour exactly
+// (else the nearest in Euclidean L*a*b*, where the mixes are measured);
 // `labs` and `light` are the 16 registers' colours.
 Mix enclosingMix(const Linear& colour, int nearest, const std::array<Lab, 16>& labs,
                  const std::array<Linear, 16>& light);

@@ -124,7 +124,7 @@ TEST(Convert, WritesTheBytesOfTheInteractiveConversionOfNetpbmBitmaps)
         const auto result = command(dir.path(), {"convert", "--mask", "--out", out.string(), (sprites / "IMAGE.BMP").string()});
         ASSERT_EQ(result.status, 0) << result.errors;
         // ppmtobmp orders its table as it likes: the game shows those colours wrong.
-        EXPECT_EQ(result.errors, tableWarning(layout::readBytes(sprites / "IMAGE.BMP"), sprites / "IMAGE.BMP"));
+        EXPECT_EQ(fixtures::besidesColourZero(result.errors), tableWarning(layout::readBytes(sprites / "IMAGE.BMP"), sprites / "IMAGE.BMP"));
         const Bytes sprite = layout::readBytes(out / "IMAGE.spt");
         EXPECT_EQ(sprite, keyedSprite);
         EXPECT_EQ(layout::readBytes(out / "IMAGE.msk"), keyedMask);
@@ -211,7 +211,7 @@ TEST(Convert, ReportsEachFileItCannotTakeAndConvertsTheOthers)
     const auto result = command(dir.path(), args);
     EXPECT_EQ(result.status, 1);
 
-    std::istringstream lines(result.errors);
+    std::istringstream lines(fixtures::besidesColourZero(result.errors));
     std::string line;
     for (const auto& c : refused) {
         ASSERT_TRUE(std::getline(lines, line)) << c.name;
@@ -343,8 +343,8 @@ TEST(Convert, APictureWhoseFilesCannotAllBeWrittenKeepsItsOlderOnes)
         EXPECT_NE(result.errors.find(at("GRAND.BMP").string() + " : écriture de " + failed + " impossible : "),
                   std::string::npos)
             << result.errors;
-        EXPECT_TRUE(result.errors.ends_with(kept + "\n")) << result.errors;
-        EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+        EXPECT_TRUE(fixtures::besidesColourZero(result.errors).ends_with(kept + "\n")) << result.errors;
+        EXPECT_EQ(std::ranges::count(fixtures::besidesColourZero(result.errors), '\n'), 1) << result.errors;
         if (c.olderSprite) EXPECT_EQ(layout::readBytes(at("GRAND.spt")), Bytes(olderSprite.begin(), olderSprite.end()));
         else EXPECT_FALSE(std::filesystem::exists(at("GRAND.spt")));
         if (c.olderMask) EXPECT_EQ(layout::readBytes(at("GRAND.msk")), Bytes(olderMask.begin(), olderMask.end()));
@@ -390,11 +390,20 @@ TEST(Convert, APatternTheShellLeftMatchesWithoutRegardToCase)
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "S/NOTE.spt"));
 }
 
+// Stripes of colours 1-15 alone: a 4-bit bitmap that lets nothing through.
+fixtures::Picture opaqueStripes()
+{
+    fixtures::Picture picture = fixtures::stripes(4, 4);
+    for (std::uint8_t& index : picture.pixels) index = index == 0 ? 1 : index;
+    return picture;
+}
+
 TEST(Convert, TheProgressLineCountsTheFilesDoneAndIsErasedAtTheEnd)
 {
     harness::TempDir dir;
-    fixtures::writeBitmap(dir.path() / "UN.BMP", fixtures::stripes(4, 4));
-    fixtures::writeBitmap(dir.path() / "DEUX.BMP", fixtures::stripes(4, 4));
+    // Opaque bitmaps, so that the progress line is all there is.
+    fixtures::writeBitmap(dir.path() / "UN.BMP", opaqueStripes());
+    fixtures::writeBitmap(dir.path() / "DEUX.BMP", opaqueStripes());
     commands::ConvertOptions options{{dir.path() / "UN.BMP", dir.path() / "DEUX.BMP"}, false, false, {}, {}, {}};
     std::ostringstream shown, quiet;
     EXPECT_EQ(commands::convert(options, dir.path(), shown, true), 0);
@@ -422,7 +431,7 @@ TEST(Convert, WarnsOfEachFileWrittenUnderANameDosCannotOpen)
     std::vector<std::filesystem::path> pictures;
     for (const auto& stem : stems) {
         pictures.push_back(dir.path() / (stem + ".bmp"));
-        fixtures::writeBitmap(pictures.back(), fixtures::stripes(4, 4));
+        fixtures::writeBitmap(pictures.back(), opaqueStripes());
     }
     commands::ConvertOptions options{pictures, true, false, {}, {}, {}};
     std::ostringstream errors;
@@ -464,7 +473,7 @@ TEST(Convert, DosNamesWritesCapitalEightThreeNamesAndRefusesAStemThatIsNone)
                                              (dir.path() / "vaisseau_du_joueur.bmp").string(),
                                              (dir.path() / "vaisseau.bmp").string(), (dir.path() / "a+b.bmp").string()});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.errors,
+    EXPECT_EQ(fixtures::besidesColourZero(result.errors),
               "sprite12 convert : " + (dir.path() / "vaisseau_du_joueur.bmp").string() +
                   " : nom trop long pour DOS (8.3) : VAISSEAU_DU_JOUEUR.SPT (--dos-names ne change que la casse)\n"
                   "sprite12 convert : " + (dir.path() / "a+b.bmp").string() +
@@ -1179,7 +1188,7 @@ TEST_F(Pictures, OpaquePicturesStayOpaqueWhateverRegisterTheirColoursTake)
         ASSERT_EQ(palette.status, 0) << palette.errors;
         const auto converted = run({"convert", "--mask", "--palette", at("PAL.BMP").string(), at(file).string()});
         ASSERT_EQ(converted.status, 0) << converted.errors;
-        EXPECT_EQ(converted.errors, "");
+        EXPECT_EQ(fixtures::besidesColourZero(converted.errors), "");
         auto name = at(file);
         const Bytes sprite = layout::readBytes(name.replace_extension(".spt")), mask = layout::readBytes(name.replace_extension(".msk"));
         const bool bmp4 = std::string(file) == "QUATRE.BMP";
