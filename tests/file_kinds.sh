@@ -32,7 +32,7 @@ unknown="un fichier d'un format inconnu (sprite de 0x-257 : il faut de 1x1 à 64
 # Each case: the command and its arguments, @ standing for the file; the
 # file; the message after "sprite12 COMMAND : FILE : ", or "ok" for a file the
 # command takes; for info, the kind that heads its report. Where a command takes pictures, the kinds of no picture;
-# where it takes sprites and masks, the pictures and the others.
+# where it takes sprites and masks, the pictures and the others; a palette is a picture.
 cases=(
   "convert @|s.spt|$picture un sprite"
   "convert @|s.msk|$picture un masque"
@@ -78,6 +78,13 @@ cases=(
   "preview @ --headless --keys {Esc}|png.spt|$sprite une image PNG $made"
   "preview s.spt --over @ --headless --keys {Esc}|s.msk|$picture un masque"
   "preview @ --headless --keys {Esc}|orb.gif|ok"
+  "convert --palette @ orb.png|notes.txt|$picture un fichier texte"
+  "convert --palette @ orb.png|s.spt|$picture un sprite"
+  "convert --palette @ orb.png|vide.bmp|$picture un fichier vide"
+  "convert --palette @ orb.png|orb.gif|ok"
+  "palette --keep-from @ -o P.BMP orb.png|s.msk|$picture un masque"
+  "render s.spt --palette @ -o r.png|texte.png|$picture un fichier texte"
+  "preview s.spt --palette @ --headless --keys {Esc}|bruit.bin|$picture un fichier d'un format inconnu"
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r words file said heading <<<"$case"

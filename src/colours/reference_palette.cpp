@@ -44,9 +44,10 @@ bool showsFirstSixteen(const std::vector<formats::Picture>& frames, const std::v
 
 // The colour table of a picture of any format read whole; why not, or
 // nothing. A bitmap lends its table whatever its pixel rows hold.
-std::optional<std::string> colourTable(const std::filesystem::path& file, std::vector<formats::Rgba>& table)
+std::optional<std::string> colourTable(const std::filesystem::path& file, const PictureReader& reader,
+                                       std::vector<formats::Rgba>& table)
 {
-    const formats::PictureFile read = formats::loadPictureFile(file);
+    const formats::PictureFile read = reader(file);
     const formats::AnimationRead& frames = read.frames;
     if (read.bitmap && read.bitmap->coloursRead) {
         for (const auto& c : read.bitmap->colours) table.push_back({c.red, c.green, c.blue, 255});
@@ -102,7 +103,7 @@ std::optional<std::string> ReferencePalette::load()
     if (!file) return std::nullopt;
     std::vector<formats::Rgba> table;
     try {
-        if (auto refusal = colourTable(*file, table))
+        if (auto refusal = colourTable(*file, read_, table))
             refusal_ = shown + " : " + *refusal + (chosen_ ? "" : " (donnez une autre palette avec --palette)");
     } catch (const rt::ServiceFailure& failure) {
         refusal_ = failure.what();

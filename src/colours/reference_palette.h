@@ -3,23 +3,31 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "colours/registers.h"
+#include "formats/picture_file.h"
 #include "machine/screen.h"
 
 namespace colours {
 
-// The reference palette: the colour table of the BMP or PNG `chosen`, else of
+// How a palette file is read: as a picture by its reader, or, for the
+// commands, also refused as what it is when it is no picture (a sprite, a
+// text) by the layer that tells them apart.
+using PictureReader = std::function<formats::PictureFile(const std::filesystem::path&)>;
+
+// The reference palette: the colour table of the picture `chosen`, else of
 // SPRITES/PAL.BMP below `base` when there is one, else the 16 standard
 // colours; registers past a short table keep the standard colours. Read the
 // first time it is needed, so that a picture that keeps its own indices never
 // depends on it.
 class ReferencePalette {
 public:
-    ReferencePalette(std::optional<std::filesystem::path> chosen, std::filesystem::path base)
-        : chosen_(std::move(chosen)), base_(std::move(base))
+    ReferencePalette(std::optional<std::filesystem::path> chosen, std::filesystem::path base,
+                     PictureReader read = [](const std::filesystem::path& file) { return formats::loadPictureFile(file); })
+        : chosen_(std::move(chosen)), base_(std::move(base)), read_(std::move(read))
     {
     }
     // Why the file cannot serve, naming it, or nothing; read once.
@@ -44,6 +52,7 @@ private:
 
     std::optional<std::filesystem::path> chosen_;
     std::filesystem::path base_;
+    PictureReader read_;
     bool loaded_ = false;
     std::optional<std::string> refusal_;
     rt::Palette registers_ = rt::standardPalette();

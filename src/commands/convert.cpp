@@ -218,7 +218,7 @@ int convert(const ConvertOptions& options, const std::filesystem::path& base, st
             return 1;
         }
     }
-    colours::ReferencePalette reference(options.colours.palette, base);
+    colours::ReferencePalette reference = offscreen::referencePalette(options.colours.palette, base);
     // A palette asked for is checked at once; the default one only once a picture needs it.
     if (options.colours.palette)
         if (const auto refusal = reference.load()) {

@@ -80,7 +80,7 @@ struct Read {
 class Files {
 public:
     Files(const std::filesystem::path& base, const colours::ColourOptions& colours)
-        : headless_(base), palette_(colours.palette, base), colours_(colours)
+        : headless_(base), palette_(offscreen::referencePalette(colours.palette, base)), colours_(colours)
     {
         // The times of a sprite's picture stand whatever colours the palette lacks.
         colours_.describing = true;

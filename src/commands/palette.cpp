@@ -73,13 +73,13 @@ enum class Origin { chosen, kept, reference };
 rt::Palette fixedRegisters(const PaletteOptions& options, const std::filesystem::path& base, std::array<Origin, 16>& origin,
                            std::ostream& errors)
 {
-    colours::ReferencePalette reference(std::nullopt, base);
+    colours::ReferencePalette reference = offscreen::referencePalette(std::nullopt, base);
     if (const auto refusal = reference.load())
         errors << "sprite12 palette : " << *refusal << " : les registres qui ne sont pas choisis gardent les 16 couleurs standard\n";
     rt::Palette registers = reference.registers();
     for (int i = 0; i < 16; ++i) origin[static_cast<std::size_t>(i)] = i < options.colours ? Origin::chosen : Origin::reference;
     if (options.keepFrom) {
-        colours::ReferencePalette from(options.keepFrom, base);
+        colours::ReferencePalette from = offscreen::referencePalette(options.keepFrom, base);
         if (const auto refusal = from.load()) throw Stop{*refusal};
         std::vector<int> kept = options.keepFromRegisters;
         if (kept.empty())

@@ -5,6 +5,7 @@
 
 #include "colours/reference_palette.h"
 #include "machine/keyboard.h"
+#include "offscreen/input_file.h"
 #include "system/cp850.h"
 
 namespace commands {
@@ -109,7 +110,7 @@ std::vector<std::filesystem::path> filesRead(const PreviewOptions& options, cons
 std::optional<std::string> loadPreview(const PreviewOptions& options, const std::filesystem::path& base, Preview& out)
 {
     offscreen::Headless h(base);
-    colours::ReferencePalette palette(options.palette, base);
+    colours::ReferencePalette palette = offscreen::referencePalette(options.palette, base);
     colours::ColourOptions colours;
     colours.palette = options.palette;
     colours.nearest = options.nearest;

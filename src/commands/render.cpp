@@ -133,7 +133,7 @@ int render(const RenderOptions& options, const std::filesystem::path& base, std:
         std::string reason;
         const auto output = keys.written(options.output, reason);
         if (!output) throw Stop{"écriture de " + options.output.string() + " impossible : " + reason};
-        colours::ReferencePalette palette(options.colours.palette, base);
+        colours::ReferencePalette palette = offscreen::referencePalette(options.colours.palette, base);
         // --animate plays the sprite file with the mask and the picture beside it.
         std::vector<std::filesystem::path> reads =
             options.animate ? offscreen::filesPlayed(options.input) : std::vector{options.input};

@@ -121,4 +121,9 @@ formats::PictureFile loadPicture(const std::filesystem::path& file, const format
     return readPicture(source, file, kindAtStart(source, file), limits, layers, forItsKind);
 }
 
+colours::ReferencePalette referencePalette(std::optional<std::filesystem::path> chosen, std::filesystem::path base)
+{
+    return {std::move(chosen), std::move(base), [](const std::filesystem::path& file) { return loadPicture(file); }};
+}
+
 }  // namespace offscreen

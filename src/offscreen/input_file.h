@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "colours/reference_palette.h"
 #include "formats/picture_file.h"
 #include "offscreen/file_kind.h"
 #include "sheets/sprite_files.h"
@@ -63,5 +64,9 @@ sheets::SpriteFile loadSprite(Programme& p, const std::filesystem::path& file);
 // rt::ServiceFailure with its message.
 formats::PictureFile loadPicture(const std::filesystem::path& file, const formats::PictureLimits& limits = formats::kPictureLimits,
                                  const formats::LayerChoice& layers = {});
+
+// The reference palette of the commands: its file read by loadPicture, so
+// that a sprite or a text given for it is refused as what it is.
+colours::ReferencePalette referencePalette(std::optional<std::filesystem::path> chosen, std::filesystem::path base);
 
 }  // namespace offscreen
