@@ -13,14 +13,26 @@
 namespace basic {
 namespace {
 
+// OPEN FOR BINARY makes a missing file, empty: FOR INPUT first, which stops
+// the program with "File not found" and makes nothing. LOF and the count of
+// words are LONG, past the 32,767 bytes of an INTEGER.
 const char* const kGetSub =
     "SUB ChargeSprite (fichier$, tableau() AS INTEGER)\n"
-    "    ' Les mots du fichier, octet de poids faible d'abord, comme GET les a rendus\n"
-    "    DIM f AS INTEGER, i AS INTEGER, dernier AS INTEGER\n"
+    "    ' Les mots du fichier, octet de poids faible d'abord, comme GET les a rendus ;\n"
+    "    ' un fichier absent arrête le programme (File not found) sans être créé\n"
+    "    DIM f AS INTEGER, i AS LONG, dernier AS LONG, octets AS LONG\n"
     "    f = FREEFILE\n"
+    "    OPEN fichier$ FOR INPUT AS #f\n"
+    "    CLOSE #f\n"
     "    OPEN fichier$ FOR BINARY AS #f\n"
-    "    dernier = LOF(f) \\ 2 - 1\n"
-    "    IF dernier > UBOUND(tableau) THEN dernier = UBOUND(tableau)\n"
+    "    octets = LOF(f)\n"
+    "    IF octets < 4 OR octets > 2& * UBOUND(tableau) + 2 THEN\n"
+    "        CLOSE #f\n"
+    "        SCREEN 0\n"
+    "        PRINT \"ChargeSprite : \"; fichier$; \" a\"; octets; \"octets, il en faut de 4 à\"; 2& * UBOUND(tableau) + 2\n"
+    "        END\n"
+    "    END IF\n"
+    "    dernier = octets \\ 2 - 1\n"
     "    FOR i = 0 TO dernier\n"
     "        GET #f, , tableau(i)\n"
     "    NEXT i\n"
@@ -38,17 +50,51 @@ const char* const kBloadSub =
 const char* const kDrawDeclaration =
     "SUB AfficheSprite (x AS INTEGER, y AS INTEGER, sprite() AS INTEGER, masque() AS INTEGER, debut AS INTEGER)";
 
-// One array given twice is the same element at the same address.
+// One array given twice is the same element at the same address. PUT stops
+// the program ("Illegal function call") for an image that does not fit on the
+// screen: there the visible pixels go one by one, each read from the planes of
+// both arrays and put over the screen's own as the two PUTs would.
 const char* const kDrawBody =
     "    ' En (x, y), l'image qui commence à l'élément debut du sprite (0, ou k fois\n"
     "    ' ses entiers pour l'image k d'une planche) : le masque avec AND, puis le\n"
     "    ' sprite avec OR ; un sprite sans masque, donné pour son propre masque, avec PSET\n"
-    "    IF VARSEG(sprite(debut)) = VARSEG(masque(debut)) AND VARPTR(sprite(debut)) = VARPTR(masque(debut)) THEN\n"
-    "        PUT (x, y), sprite(debut), PSET\n"
-    "    ELSE\n"
-    "        PUT (x, y), masque(debut), AND\n"
-    "        PUT (x, y), sprite(debut), OR\n"
+    "    DIM seul AS INTEGER, l AS INTEGER, h AS INTEGER, octets AS INTEGER\n"
+    "    DIM px AS INTEGER, py AS INTEGER, x0 AS INTEGER, x1 AS INTEGER, y0 AS INTEGER, y1 AS INTEGER\n"
+    "    DIM p AS INTEGER, plan AS INTEGER, s AS INTEGER, m AS INTEGER, c AS INTEGER\n"
+    "    DIM o AS LONG, bit AS LONG\n"
+    "    seul = VARSEG(sprite(debut)) = VARSEG(masque(debut)) AND VARPTR(sprite(debut)) = VARPTR(masque(debut))\n"
+    "    l = sprite(debut): h = sprite(debut + 1)\n"
+    "    IF x >= 0 AND y >= 0 AND x <= 640 - l AND y <= 480 - h THEN\n"
+    "        IF seul THEN\n"
+    "            PUT (x, y), sprite(debut), PSET\n"
+    "        ELSE\n"
+    "            PUT (x, y), masque(debut), AND\n"
+    "            PUT (x, y), sprite(debut), OR\n"
+    "        END IF\n"
+    "        EXIT SUB\n"
     "    END IF\n"
+    "    ' Au bord de l'écran, que PUT refuse : les seuls points visibles, un à un\n"
+    "    octets = (l + 7) \\ 8\n"
+    "    x0 = 0: IF x < 0 THEN x0 = -x\n"
+    "    x1 = l - 1: IF x > 640 - l THEN x1 = 639 - x\n"
+    "    y0 = 0: IF y < 0 THEN y0 = -y\n"
+    "    y1 = h - 1: IF y > 480 - h THEN y1 = 479 - y\n"
+    "    FOR py = y0 TO y1\n"
+    "        FOR px = x0 TO x1\n"
+    "            s = 0: m = 0: plan = 1\n"
+    "            FOR p = 0 TO 3\n"
+    "                ' L'octet du point dans le plan p de sa ligne, après les 4 de l'en-tête\n"
+    "                o = 4 + (4& * py + p) * octets + px \\ 8\n"
+    "                bit = 2 ^ (7 - px MOD 8)\n"
+    "                IF o MOD 2 = 1 THEN bit = bit * 256\n"
+    "                IF (sprite(debut + o \\ 2) AND bit) <> 0 THEN s = s + plan\n"
+    "                IF (masque(debut + o \\ 2) AND bit) <> 0 THEN m = m + plan\n"
+    "                plan = plan * 2\n"
+    "            NEXT p\n"
+    "            IF seul THEN c = s ELSE c = (POINT(x + px, y + py) AND m) OR s\n"
+    "            PSET (x + px, y + py), c\n"
+    "        NEXT px\n"
+    "    NEXT py\n"
     "END SUB\n";
 
 }  // namespace
@@ -178,11 +224,15 @@ void pairLines(std::ostream& out, const SpritePair& pair, const Words& words)
     out << load << quoted(pair.sprite) << ", " << sprite << "()\n";
     if (masked) out << load << quoted(pair.mask) << ", " << mask << "()\n";
     out << "' " << (pair.frames == 1 ? "En" : words("L'image k (de 0 à ") + std::to_string(pair.frames - 1) + ") en")
-        << " (x, y) : " << (masked ? "le masque avec AND, puis le sprite avec OR\n" : "le sprite avec PSET\n");
-    if (masked) out << "PUT (x, y), " << mask << "(" << frame << "), AND\n";
-    out << "PUT (x, y), " << sprite << "(" << frame << "), " << (masked ? "OR\n" : "PSET\n");
-    out << "' Ou par la SUB AfficheSprite" << (masked ? "" : ", le sprite pour masque") << " (x% et y% : des entiers)\n";
-    out << "AfficheSprite x%, y%, " << sprite << "(), " << mask << "(), " << frame << '\n';
+        << words(" (x, y), tout entière sur l'écran : ")
+        << (masked ? "le masque avec AND, puis le sprite avec OR\n" : "le sprite avec PSET\n");
+    if (masked) out << "' PUT (x, y), " << mask << "(" << frame << "), AND\n";
+    out << "' PUT (x, y), " << sprite << "(" << frame << "), " << (masked ? "OR\n" : "PSET\n");
+    out << "' Ou par la SUB AfficheSprite" << (masked ? "" : ", le sprite pour masque")
+        << words(", même au bord de l'écran (x% et y% : des entiers) :\n");
+    out << "' AfficheSprite x%, y%, " << sprite << "(), " << mask << "(), " << frame << '\n';
+    out << "' " << (pair.frames == 1 ? "Ici" : "Ici l'image 0") << " en (0, 0) :\n";
+    out << "AfficheSprite 0, 0, " << sprite << "(), " << mask << "(), 0\n";
     frameLines(out, pair, words);
 }
 
@@ -240,9 +290,11 @@ std::string basicLoader(const std::vector<PictureColours>& pictures, const std::
     if (anyGet) out << "DECLARE SUB ChargeSprite (fichier$, tableau() AS INTEGER)\n";
     if (anyBload) out << "DECLARE SUB ChargeBsave (fichier$, tableau() AS INTEGER)\n";
     if (!pairs.empty()) out << "DECLARE " << kDrawDeclaration << '\n';
+    // PALETTE and PUT stop a program still in SCREEN 0, its text mode.
+    if (!pictures.empty() || !pairs.empty()) out << "\nSCREEN 12\n";
     paletteLines(out, pictures, words);
     for (const SpritePair& pair : pairs) pairLines(out, pair, words);
-    if (anyGet) out << '\n' << kGetSub;
+    if (anyGet) out << '\n' << words(kGetSub);
     if (anyBload) out << '\n' << words(kBloadSub);
     if (!pairs.empty()) out << '\n' << kDrawDeclaration << '\n' << words(kDrawBody);
     return out.str();

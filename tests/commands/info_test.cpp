@@ -391,6 +391,14 @@ std::string accented(std::string lines)
         {", apres SCREEN 12", ", apr\xC3\xA8s SCREEN 12"},
         {"commence a l'element debut", "commence \xC3\xA0 l'\xC3\xA9l\xC3\xA9ment debut"},
         {"sans masque, donne pour", "sans masque, donn\xC3\xA9 pour"},
+        {"tout entiere sur l'ecran", "tout enti\xC3\xA8re sur l'\xC3\xA9" "cran"},
+        {"meme au bord de l'ecran", "m\xC3\xAAme au bord de l'\xC3\xA9" "cran"},
+        {"arrete le programme (File not found) sans etre cree",
+         "arr\xC3\xAAte le programme (File not found) sans \xC3\xAAtre cr\xC3\xA9\xC3\xA9"},
+        {"il en faut de 4 a\"", "il en faut de 4 \xC3\xA0\""},
+        {"Au bord de l'ecran, que PUT refuse : les seuls points visibles, un a un",
+         "Au bord de l'\xC3\xA9" "cran, que PUT refuse : les seuls points visibles, un \xC3\xA0 un"},
+        {"apres les 4 de l'en-tete", "apr\xC3\xA8s les 4 de l'en-t\xC3\xAAte"},
     };
     for (const auto& [plain, with] : words)
         for (auto at = lines.find(plain); at != std::string::npos; at = lines.find(plain, at + with.size()))
