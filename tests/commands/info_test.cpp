@@ -247,7 +247,10 @@ TEST(Info, TheListingCheckFindsWhatQuickBasicRefuses)
         "Dessine 1%, U()\n"                                   // no DIM of U
         "Dessine 1, 2, 3\n"
         "RESTORE Ailleurs\n"
+        "PALETTE 1, 2\n"                                      // in SCREEN 0
         "' " + std::string(260, '-') + "\n"
+        "SCREEN 12\n"
+        "PUT (0, 0), T(0), PSET\n"
         "SUB Dessine (x AS INTEGER, t() AS INTEGER)\n"
         "END SUB\n"
         "PRINT 1\n"                                           // module code after the SUBs
@@ -259,9 +262,10 @@ TEST(Info, TheListingCheckFindsWhatQuickBasicRefuses)
                                                       "ligne 6 : DESSINE : x (SINGLE) pour X (INTEGER)",
                                                       "ligne 7 : DESSINE : tableau U sans DIM avant",
                                                       "ligne 8 : DESSINE : 3 arguments pour 2 paramètres",
-                                                      "ligne 10 : 262 caractères",
-                                                      "ligne 13 : code du module après les SUB : PRINT 1",
-                                                      "ligne 14 : SUB sans END SUB à la fin",
+                                                      "ligne 10 : PALETTE avant SCREEN 12",
+                                                      "ligne 11 : 262 caractères",
+                                                      "ligne 16 : code du module après les SUB : PRINT 1",
+                                                      "ligne 17 : SUB sans END SUB à la fin",
                                                       "SUB PERDUE déclarée et jamais définie",
                                                       "RESTORE AILLEURS sans son étiquette",
                                                   }));

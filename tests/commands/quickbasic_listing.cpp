@@ -205,6 +205,10 @@ private:
     {
         const std::string capitals = upper(statement);
         const std::string word = capitals.substr(0, capitals.find(' '));
+        if (word == "SCREEN" && !inSub_) graphics_ = true;
+        // A program starts in SCREEN 0, the text mode, where these stop it.
+        const bool drawing = word == "PALETTE" || word == "PUT" || word == "PSET" || word == "AFFICHESPRITE";
+        if (drawing && !inSub_ && !graphics_) fault(word + " avant SCREEN 12");
         if (word == "DIM") {
             auto& arrays = inSub_ ? locals_ : dims_;
             for (const auto& piece : split(statement.substr(4), ',')) {
@@ -258,7 +262,7 @@ private:
     std::map<std::string, Sub> defined_, declared_;
     std::map<std::string, Declared> dims_, locals_;
     std::set<std::string> labels_, restored_;
-    bool inSub_ = false, afterSubs_ = false;
+    bool inSub_ = false, afterSubs_ = false, graphics_ = false;
 };
 
 }  // namespace

@@ -20,7 +20,9 @@ namespace quickbasic {
 //   with other parameters than declared; a SUB not ended, nested, or followed
 //   by module-level code;
 // - a RESTORE of a label that is not there;
-// - an array passed as Name() that no DIM made before.
+// - an array passed as Name() that no DIM made before;
+// - PALETTE, PUT, PSET or a call of AfficheSprite at module level before a
+//   SCREEN statement, which stops a program still in SCREEN 0.
 std::vector<std::string> listingFaults(const std::string& listing);
 
 }  // namespace quickbasic
