@@ -40,7 +40,9 @@ expect 0 "render --over" -- render SPRITES/BALLE.spt --over SPRITES/VAISSEAU.BMP
 [ -s o.png ] || fail "pas de o.png"
 expect 0 "info --basic" -- info --basic SPRITES/VAISSEAU.spt
 grep -q '^DIM VaisseauSpr(0 TO 1301) AS INTEGER' out.txt || fail "info --basic : pas de DIM ($(head -3 out.txt))"
-grep -q '^PUT (x, y), VaisseauMsk(0), AND' out.txt || fail "info --basic : pas de PUT AND"
+grep -q "^' PUT (x, y), VaisseauMsk(0), AND" out.txt || fail "info --basic : pas de PUT AND en commentaire"
+grep -q '^AfficheSprite 0, 0, VaisseauSpr(), VaisseauMsk(), 0' out.txt || fail "info --basic : pas d'AfficheSprite en (0, 0)"
+grep -q '^PUT ' out.txt && fail "info --basic : un PUT du module aux x et y que rien ne donne"
 grep -q '^SUB AfficheSprite (x AS INTEGER, y AS INTEGER' out.txt || fail "info --basic : pas de SUB AfficheSprite"
 # For QuickBASIC under DOS: CR LF after every line, the last one too, and nothing on standard output.
 expect 0 "info --basic -o" -- info --basic SPRITES/VAISSEAU.spt -o JEU.BAS

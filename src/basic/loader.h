@@ -65,7 +65,7 @@ enum class Letters { ascii, accented };
 
 // The DECLARE lines; the 16 PALETTE lines of each palette, once for all the
 // pictures that share it, in the order they first come; for each pair its
-// two DIM lines, its two loads and its two PUT lines (the mask with AND, then
+// two DIM lines, its two loads and its two PUT lines in comments (the mask with AND, then
 // the sprite with OR; for a sheet those of frame k), or for a sprite without
 // its mask one of each and a PUT with PSET, then the same drawing by
 // AfficheSprite; for a sheet, one CONST line for each tag naming its first and
@@ -74,7 +74,9 @@ enum class Letters { ascii, accented };
 // module's code as QuickBASIC keeps them: the one that loads a file (GET #
 // word by word, or BLOAD for BSAVE files) and AfficheSprite, which draws an
 // image of a sprite through its mask, or with PSET when given the sprite for
-// its mask. Names are as given (basicNameFault).
+// its mask, clipped at the screen's edges. SCREEN 12 comes before the palette
+// and the drawing, the PUT lines are comments and the drawing by AfficheSprite
+// is at (0, 0): the lines run as they stand. Names are as given (basicNameFault).
 std::string basicLoader(const std::vector<PictureColours>& pictures, const std::vector<SpritePair>& pairs,
                         Letters letters = Letters::ascii);
 
