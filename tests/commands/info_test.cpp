@@ -729,6 +729,13 @@ TEST_F(AsepriteWalk, BasicWritesItsCommentsWithAccentsInADosFileAndPlainOnTheTer
         {"' BLOAD a l'adresse du tableau : l'en-tete du fichier", "' BLOAD à l'adresse du tableau : l'en-tête du fichier"},
         {"l'image qui commence a l'element debut du sprite", "l'image qui commence à l'élément debut du sprite"},
         {"un sprite sans masque, donne pour son propre masque", "un sprite sans masque, donné pour son propre masque"},
+        {"tout entiere sur l'ecran", "tout entière sur l'écran"},
+        {"meme au bord de l'ecran", "même au bord de l'écran"},
+        {"arrete le programme (File not found) sans etre cree", "arrête le programme (File not found) sans être créé"},
+        {"il en faut de 4 a\"", "il en faut de 4 à\""},
+        {"Au bord de l'ecran, que PUT refuse : les seuls points visibles, un a un",
+         "Au bord de l'écran, que PUT refuse : les seuls points visibles, un à un"},
+        {"apres les 4 de l'en-tete", "après les 4 de l'en-tête"},
     };
     std::string plainAgain = decoded;
     for (const auto& [plain, with] : comments) {
