@@ -1,0 +1,122 @@
+// sprite12's listings run by qbjc through run.mjs, the screen compared with
+// what this file's own reader of the .spt and .msk files says PUT draws.
+//   node listings.mjs SPRITE12 PICTURE
+// Run in a scratch folder; exit status 1 on a failure.
+import {execFileSync} from 'node:child_process';
+import {readFileSync, copyFileSync} from 'node:fs';
+import {basename, dirname, join} from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const [bin, picture] = process.argv.slice(2);
+let failures = 0;
+const fail = (what) => { console.log(`ÉCHEC : ${what}`); failures += 1; };
+
+// SCREEN 12's image array, read from its public layout: width and height words,
+// then per row planes 0 to 3 of INT((W+7)/8) bytes, leftmost pixel in bit 7.
+function decode(bytes) {
+  const width = bytes.readUInt16LE(0), height = bytes.readUInt16LE(2), rowBytes = (width + 7) >> 3;
+  const pixel = (x, y) => {
+    let colour = 0;
+    for (let plane = 0; plane < 4; ++plane) {
+      const at = 4 + (y * 4 + plane) * rowBytes + (x >> 3);
+      colour |= ((bytes[at] >> (7 - (x & 7))) & 1) << plane;
+    }
+    return colour;
+  };
+  return {width, height, pixel};
+}
+
+// The screen after the mask with AND and the sprite with OR at (x, y) on a
+// black screen, clipped to 640x480: a map "x,y" -> colour of its pixels not 0.
+function expected(sprite, mask, x, y) {
+  const pixels = new Map();
+  for (let row = 0; row < sprite.height; ++row)
+    for (let column = 0; column < sprite.width; ++column) {
+      const sx = x + column, sy = y + row;
+      if (sx < 0 || sy < 0 || sx > 639 || sy > 479) continue;
+      const colour = (0 & mask.pixel(column, row)) | sprite.pixel(column, row);
+      if (colour) pixels.set(`${sx},${sy}`, colour);
+    }
+  return pixels;
+}
+
+// The screens the harness dumped: per QbDump, its box and the colours not 0.
+function screens(output) {
+  const found = [];
+  let current = null, y = 0;
+  for (const line of output.split('\n')) {
+    const box = line.match(/^QBBOX\s+(-?\d+)\s+(-?\d+)/);
+    if (box) { current = {x: +box[1], pixels: new Map()}; y = +box[2]; found.push(current); continue; }
+    const row = line.match(/^QBROW (\w*)/);
+    if (!row || !current) continue;
+    [...row[1]].forEach((digit, k) => { if (digit !== '0') current.pixels.set(`${current.x + k},${y}`, parseInt(digit, 16)); });
+    y += 1;
+  }
+  return found;
+}
+
+function same(got, want) {
+  if (got.size !== want.size) return false;
+  for (const [at, colour] of want) if (got.get(at) !== colour) return false;
+  return true;
+}
+
+function runListing(listing, test, files) {
+  try {
+    return execFileSync('node', [join(here, 'run.mjs'), listing, test, ...files.map((f) => `${f}=${f}`)],
+                        {encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe']});
+  } catch (error) {
+    return `${error.stdout}\nRUNFAILED ${error.stderr}`;
+  }
+}
+
+copyFileSync(picture, basename(picture));
+execFileSync(bin, ['convert', '--mask', basename(picture)], {stdio: 'ignore'});
+const stem = basename(picture).replace(/\.[^.]*$/, '');
+const spt = `${stem}.spt`, msk = `${stem}.msk`;
+execFileSync(bin, ['info', '--basic', spt, '-o', 'GAME.BAS']);
+execFileSync(bin, ['info', '--data', spt, msk, '-o', 'DATA.BAS']);
+const sprite = decode(readFileSync(spt)), mask = decode(readFileSync(msk));
+const {width: w, height: h} = sprite;
+const name = stem[0].toUpperCase() + stem.slice(1).toLowerCase();
+const draw = {
+  'GAME.BAS': (x, y) => `AfficheSprite ${x}, ${y}, ${name}Spr(), ${name}Msk(), 0`,
+  'DATA.BAS': (x, y) => `PUT (${x}, ${y}), ${name}Msk(0), AND: PUT (${x}, ${y}), ${name}Spr(0), OR`,
+};
+
+// Where the sprite goes and what QuickBASIC does there with these listings:
+// "drawn" (the visible pixels, nothing else) or "illegal" (error 5, nothing).
+// PUT does not clip, so neither do the listings yet.
+const positions = [
+  [100, 50, 'drawn'], [0, 0, 'drawn'], [640 - w, 480 - h, 'drawn'], [0, 480 - h, 'drawn'],
+  [-1, 100, 'illegal'], [641 - w, 100, 'illegal'], [100, -1, 'illegal'], [100, 481 - h, 'illegal'],
+  [1 - w, 1 - h, 'illegal'], [639, 479, 'illegal'],
+];
+
+for (const [listing, files] of [['GAME.BAS', [spt, msk]], ['DATA.BAS', []]]) {
+  // The drawn positions in one run, the screen cleared and dumped after each.
+  const drawn = positions.filter(([, , want]) => want === 'drawn');
+  const lines = drawn.flatMap(([x, y]) => ['QbScreen 12', draw[listing](x, y), 'QbDump']);
+  writeTest('drawn.bas', lines);
+  const output = runListing(listing, 'drawn.bas', files);
+  const got = screens(output);
+  if (output.includes('RUNFAILED') || output.includes('QBERROR')) fail(`${listing} : ${output.slice(-400)}`);
+  drawn.forEach(([x, y], k) => {
+    if (!got[k] || !same(got[k].pixels, expected(sprite, mask, x, y))) fail(`${listing} en (${x}, ${y}) : l'écran diffère`);
+  });
+  for (const [x, y] of positions.filter(([, , want]) => want === 'illegal')) {
+    writeTest('edge.bas', ['QbScreen 12', draw[listing](x, y)]);
+    const edge = runListing(listing, 'edge.bas', files);
+    const after = screens(edge).at(-1);
+    if (!/Illegal function call\s*\nQBERROR\s+5/.test(edge) || !after || after.pixels.size)
+      fail(`${listing} en (${x}, ${y}) : ni « Illegal function call » ni un écran vide (${edge.slice(0, 300)})`);
+  }
+}
+
+function writeTest(file, lines) {
+  execFileSync('sh', ['-c', 'cat > "$0"', file], {input: lines.join('\n') + '\n'});
+}
+
+console.log(failures ? `${failures} échec(s)` : 'listings sous qbjc : tout va bien');
+process.exit(failures ? 1 : 0);
