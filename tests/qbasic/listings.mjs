@@ -3,7 +3,7 @@
 //   node listings.mjs SPRITE12 PICTURE
 // Run in a scratch folder; exit status 1 on a failure.
 import {execFileSync} from 'node:child_process';
-import {readFileSync, copyFileSync} from 'node:fs';
+import {readFileSync, copyFileSync, writeFileSync} from 'node:fs';
 import {basename, dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
@@ -114,9 +114,22 @@ for (const [listing, files] of [['GAME.BAS', [spt, msk]], ['DATA.BAS', []]]) {
   }
 }
 
-function writeTest(file, lines) {
-  execFileSync('sh', ['-c', 'cat > "$0"', file], {input: lines.join('\n') + '\n'});
+// What ChargeSprite does with a file it cannot load: "silent" (it goes on,
+// OPEN FOR BINARY having made a missing file empty) or "refused" (the program
+// stops with a message that names the file, or with "File not found", and
+// makes nothing).
+const loads = [['MANQUE.SPT', null, 'silent'], ['COURT.SPT', Buffer.from([w, 0]), 'silent']];
+for (const [file, bytes, want] of loads) {
+  if (bytes) writeFileSync(file, bytes);
+  writeTest('load.bas', [`ChargeSprite "${file}", ${name}Spr()`, 'PRINT "QBLOADED"']);
+  const output = runListing('GAME.BAS', 'load.bas', [spt, msk, ...(bytes ? [file] : [])]);
+  const created = output.includes(`QBCREATED ${file}`), went = output.includes('QBLOADED');
+  const silent = went && !output.includes('QBERROR') && created === !bytes;
+  const refused = !went && !created && (output.includes(file) || /QBERROR\s+53/.test(output));
+  if (want === 'silent' ? !silent : !refused) fail(`ChargeSprite "${file}" : pas ${want} (${output.slice(0, 300)})`);
 }
+
+function writeTest(file, lines) { writeFileSync(file, lines.join('\n') + '\n'); }
 
 console.log(failures ? `${failures} échec(s)` : 'listings sous qbjc : tout va bien');
 process.exit(failures ? 1 : 0);

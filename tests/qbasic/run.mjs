@@ -27,6 +27,7 @@ const rules = [
   [new RegExp(String.raw`\bPUT\s*\(([^,]+),\s*([^)]+)\)\s*,\s*${el}\s*,\s*(PSET|PRESET|AND|OR|XOR)\b`, 'gi'),
    (m, x, y, a, i, mode) => `QbPut CINT(${x}), CINT(${y}), ${a}(), CINT(${i}), "${mode.toUpperCase()}"`],
   [new RegExp(String.raw`\bPUT\s*\(([^,]+),\s*([^)]+)\)\s*,\s*${el}`, 'gi'), 'QbPut CINT($1), CINT($2), $3(), CINT($4), "XOR"'],
+  [/\bERROR\s+(\d+)/gi, 'QbFail $1'],
   [/\bOPEN\s+(.+?)\s+FOR\s+BINARY\s+AS\s+#?(\w+)/i, 'QbOpen $1, CINT($2)'],
   [/\bLOF\((\w+)\)/i, 'QbLof&(CINT($1))'],
   [/\bGET\s+#(\w+)\s*,\s*,\s*(.+)$/i, 'QbGet CINT($1), $2'],
