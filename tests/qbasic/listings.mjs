@@ -2,8 +2,8 @@
 // what this file's own reader of the .spt and .msk files says PUT draws.
 //   node listings.mjs SPRITE12 PICTURE
 // Run in a scratch folder; exit status 1 on a failure.
-import {execFileSync} from 'node:child_process';
-import {readFileSync, copyFileSync, writeFileSync} from 'node:fs';
+import {execFile, execFileSync} from 'node:child_process';
+import {readFileSync, copyFileSync, mkdirSync, writeFileSync} from 'node:fs';
 import {basename, dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
@@ -62,13 +62,18 @@ function same(got, want) {
   return true;
 }
 
-function runListing(listing, test, files) {
-  try {
-    return execFileSync('node', [join(here, 'run.mjs'), listing, test, ...files.map((f) => `${f}=${f}`)],
-                        {encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe']});
-  } catch (error) {
-    return `${error.stdout}\nRUNFAILED ${error.stderr}`;
-  }
+// Each run of qbjc takes seconds: four at once, each with its own test file.
+const runs = [];
+function runListing(listing, lines, files, check) {
+  const test = `test${runs.length}.bas`, from = dirname(listing);
+  writeFileSync(test, lines.join('\n') + '\n');
+  runs.push(() => new Promise((done) => {
+    execFile('node', [join(here, 'run.mjs'), listing, test, ...files.map((f) => `${f}=${join(from, f)}`)],
+             {encoding: 'utf8', maxBuffer: 1 << 26}, (error, stdout, stderr) => {
+      check(error ? `${stdout}\nRUNFAILED ${stderr}` : stdout);
+      done();
+    });
+  }));
 }
 
 copyFileSync(picture, basename(picture));
@@ -77,11 +82,17 @@ const stem = basename(picture).replace(/\.[^.]*$/, '');
 const spt = `${stem}.spt`, msk = `${stem}.msk`;
 execFileSync(bin, ['info', '--basic', spt, '-o', 'GAME.BAS']);
 execFileSync(bin, ['info', '--data', spt, msk, '-o', 'DATA.BAS']);
+// The same sprite in BSAVE files, loaded by BLOAD: drawn as the plain ones.
+mkdirSync('bsave');
+copyFileSync(basename(picture), join('bsave', basename(picture)));
+execFileSync(bin, ['convert', '--mask', '--bsave', basename(picture)], {cwd: 'bsave', stdio: 'ignore'});
+execFileSync(bin, ['info', '--basic', spt, '-o', 'BSAVE.BAS'], {cwd: 'bsave'});
 const sprite = decode(readFileSync(spt)), mask = decode(readFileSync(msk));
 const {width: w, height: h} = sprite;
 const name = stem[0].toUpperCase() + stem.slice(1).toLowerCase();
 const draw = {
   'GAME.BAS': (x, y) => `AfficheSprite ${x}, ${y}, ${name}Spr(), ${name}Msk(), 0`,
+  'bsave/BSAVE.BAS': (x, y) => `AfficheSprite ${x}, ${y}, ${name}Spr(), ${name}Msk(), 0`,
   'DATA.BAS': (x, y) => `PUT (${x}, ${y}), ${name}Msk(0), AND: PUT (${x}, ${y}), ${name}Spr(0), OR`,
 };
 
@@ -94,23 +105,23 @@ const positions = [
   [1 - w, 1 - h, 'illegal'], [639, 479, 'illegal'],
 ];
 
-for (const [listing, files] of [['GAME.BAS', [spt, msk]], ['DATA.BAS', []]]) {
+for (const [listing, files] of [['GAME.BAS', [spt, msk]], ['DATA.BAS', []], ['bsave/BSAVE.BAS', [spt, msk]]]) {
   // The drawn positions in one run, the screen cleared and dumped after each.
   const drawn = positions.filter(([, , want]) => want === 'drawn');
   const lines = drawn.flatMap(([x, y]) => ['QbScreen 12', draw[listing](x, y), 'QbDump']);
-  writeTest('drawn.bas', lines);
-  const output = runListing(listing, 'drawn.bas', files);
-  const got = screens(output);
-  if (output.includes('RUNFAILED') || output.includes('QBERROR')) fail(`${listing} : ${output.slice(-400)}`);
-  drawn.forEach(([x, y], k) => {
-    if (!got[k] || !same(got[k].pixels, expected(sprite, mask, x, y))) fail(`${listing} en (${x}, ${y}) : l'écran diffère`);
+  runListing(listing, lines, files, (output) => {
+    const got = screens(output);
+    if (output.includes('RUNFAILED') || output.includes('QBERROR')) fail(`${listing} : ${output.slice(-400)}`);
+    drawn.forEach(([x, y], k) => {
+      if (!got[k] || !same(got[k].pixels, expected(sprite, mask, x, y))) fail(`${listing} en (${x}, ${y}) : l'écran diffère`);
+    });
   });
   for (const [x, y] of positions.filter(([, , want]) => want === 'illegal')) {
-    writeTest('edge.bas', ['QbScreen 12', draw[listing](x, y)]);
-    const edge = runListing(listing, 'edge.bas', files);
-    const after = screens(edge).at(-1);
-    if (!/Illegal function call\s*\nQBERROR\s+5/.test(edge) || !after || after.pixels.size)
-      fail(`${listing} en (${x}, ${y}) : ni « Illegal function call » ni un écran vide (${edge.slice(0, 300)})`);
+    runListing(listing, ['QbScreen 12', draw[listing](x, y)], files, (edge) => {
+      const after = screens(edge).at(-1);
+      if (!/Illegal function call\s*\nQBERROR\s+5/.test(edge) || !after || after.pixels.size)
+        fail(`${listing} en (${x}, ${y}) : ni « Illegal function call » ni un écran vide (${edge.slice(0, 300)})`);
+    });
   }
 }
 
@@ -121,15 +132,15 @@ for (const [listing, files] of [['GAME.BAS', [spt, msk]], ['DATA.BAS', []]]) {
 const loads = [['MANQUE.SPT', null, 'silent'], ['COURT.SPT', Buffer.from([w, 0]), 'silent']];
 for (const [file, bytes, want] of loads) {
   if (bytes) writeFileSync(file, bytes);
-  writeTest('load.bas', [`ChargeSprite "${file}", ${name}Spr()`, 'PRINT "QBLOADED"']);
-  const output = runListing('GAME.BAS', 'load.bas', [spt, msk, ...(bytes ? [file] : [])]);
-  const created = output.includes(`QBCREATED ${file}`), went = output.includes('QBLOADED');
-  const silent = went && !output.includes('QBERROR') && created === !bytes;
-  const refused = !went && !created && (output.includes(file) || /QBERROR\s+53/.test(output));
-  if (want === 'silent' ? !silent : !refused) fail(`ChargeSprite "${file}" : pas ${want} (${output.slice(0, 300)})`);
+  runListing('GAME.BAS', [`ChargeSprite "${file}", ${name}Spr()`, 'PRINT "QBLOADED"'], [spt, msk, ...(bytes ? [file] : [])],
+             (output) => {
+    const created = output.includes(`QBCREATED ${file}`), went = output.includes('QBLOADED');
+    const silent = went && !output.includes('QBERROR') && created === !bytes;
+    const refused = !went && !created && (output.includes(file) || /QBERROR\s+53/.test(output));
+    if (want === 'silent' ? !silent : !refused) fail(`ChargeSprite "${file}" : pas ${want} (${output.slice(0, 300)})`);
+  });
 }
 
-function writeTest(file, lines) { writeFileSync(file, lines.join('\n') + '\n'); }
-
+await Promise.all(Array.from({length: 4}, async () => { while (runs.length) await runs.shift()(); }));
 console.log(failures ? `${failures} échec(s)` : 'listings sous qbjc : tout va bien');
 process.exit(failures ? 1 : 0);

@@ -33,7 +33,8 @@ const rules = [
   [/\bGET\s+#(\w+)\s*,\s*,\s*(.+)$/i, 'QbGet CINT($1), $2'],
   [/\bCLOSE\s+#(\w+)/i, 'QbClose CINT($1)'],
   [/\bFREEFILE\b/i, 'QbFreeFile%'],
-  [/^(\s*)DEF\s+SEG\s*=\s*VARSEG\(.*\)\s*$/i, "$1' DEF SEG = VARSEG"],
+  // The segment BLOAD is given: QbBload writes into the array itself.
+  [/^\s*DEF\s+SEG\s*=\s*VARSEG\(.*\)\s*$/i, ''],
   [new RegExp(String.raw`\bBLOAD\s+(.+?),\s*VARPTR\(${el}\)`, 'i'), 'QbBload $1, $2(), CINT($3)'],
   [new RegExp(String.raw`VARSEG\(${el}\)\s*=\s*VARSEG\(${el}\)\s+AND\s+VARPTR\(\1\(\2\)\)\s*=\s*VARPTR\(\3\(\4\)\)`, 'i'),
    'QbSame%($1(), CINT($2), $3(), CINT($4))'],
