@@ -11,6 +11,8 @@ jobs=$(nproc); [ "$jobs" -gt 4 ] && jobs=4
 case "${1:-}" in
   "")
     bash tools/build.sh
+    # The machine's Node.js and npm when it has them, else Debian's, for qbjc (tests/qbasic/).
+    command -v npm >/dev/null || bash tools/install-deps.sh nodejs npm || true
     ctest --test-dir build --output-on-failure -j "$jobs"
     exit 0
     ;;
