@@ -160,9 +160,9 @@ TEST(BasicLoader, ChargeSpriteRefusesMissingShortAndLongFiles)
     ASSERT_NE(at("    OPEN fichier$ FOR INPUT AS #f\n    CLOSE #f\n    OPEN fichier$ FOR BINARY AS #f\n"), std::string::npos)
         << listing;
     EXPECT_LT(at("FOR INPUT"), at("FOR BINARY"));
-    EXPECT_NE(at("DIM f AS INTEGER, i AS LONG, dernier AS LONG, octets AS LONG\n"), std::string::npos);
-    EXPECT_NE(at("    IF octets < 4 OR octets > 2& * UBOUND(tableau) + 2 THEN\n"), std::string::npos);
-    EXPECT_NE(at("PRINT \"ChargeSprite : \"; fichier$; \" a\"; octets; \"octets, il en faut de 4 a\"; 2& * UBOUND(tableau) + 2\n"
+    EXPECT_NE(at("DIM f AS INTEGER, i AS LONG, dernier AS LONG, octets AS LONG, place AS LONG\n"), std::string::npos);
+    EXPECT_NE(at("    place = 2& * UBOUND(tableau) + 2\n    IF octets < 4 OR octets > place THEN\n"), std::string::npos);
+    EXPECT_NE(at("PRINT \"ChargeSprite : \"; fichier$; \" a\"; octets; \"octets, il en faut de 4 a\"; place\n"
                  "        END\n"),
               std::string::npos)
         << listing;

@@ -144,6 +144,35 @@ SUB QbOpen (name$, f AS INTEGER)
     QbPos(f) = 0
 END SUB
 
+' OPEN FOR INPUT of a missing file stops the program with "File not found".
+SUB QbOpenInput (name$, f AS INTEGER)
+    DIM k AS INTEGER
+    k = QbFind%(name$)
+    IF k = 0 THEN QbFail 53
+    QbOpenFile(f) = k
+    QbPos(f) = 0
+END SUB
+
+' PSET off the screen draws nothing, and stops nothing, as in QuickBASIC.
+SUB QbPset (x AS INTEGER, y AS INTEGER, colour AS INTEGER)
+    IF x < 0 OR y < 0 OR x > 639 OR y > 479 THEN EXIT SUB
+    IF colour < 0 OR colour > 15 THEN QbFail 5
+    IF x < QbX1 THEN QbX1 = x
+    IF y < QbY1 THEN QbY1 = y
+    IF x > QbX2 THEN QbX2 = x
+    IF y > QbY2 THEN QbY2 = y
+    QbScr(x, y) = colour
+END SUB
+
+' POINT off the screen is -1.
+FUNCTION QbPoint% (x AS INTEGER, y AS INTEGER)
+    IF x < 0 OR y < 0 OR x > 639 OR y > 479 THEN
+        QbPoint% = -1
+    ELSE
+        QbPoint% = QbScr(x, y)
+    END IF
+END FUNCTION
+
 FUNCTION QbLof& (f AS INTEGER)
     QbLof& = QbLen(QbOpenFile(f))
 END FUNCTION

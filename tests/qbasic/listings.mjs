@@ -96,18 +96,22 @@ const draw = {
   'DATA.BAS': (x, y) => `PUT (${x}, ${y}), ${name}Msk(0), AND: PUT (${x}, ${y}), ${name}Spr(0), OR`,
 };
 
-// Where the sprite goes and what QuickBASIC does there with these listings:
+// Where the sprite goes and what QuickBASIC does there with PUT alone:
 // "drawn" (the visible pixels, nothing else) or "illegal" (error 5, nothing).
-// PUT does not clip, so neither do the listings yet.
+// AfficheSprite clips, so that it draws the visible pixels everywhere, and
+// nothing at all where none is on the screen.
 const positions = [
   [100, 50, 'drawn'], [0, 0, 'drawn'], [640 - w, 480 - h, 'drawn'], [0, 480 - h, 'drawn'],
   [-1, 100, 'illegal'], [641 - w, 100, 'illegal'], [100, -1, 'illegal'], [100, 481 - h, 'illegal'],
-  [1 - w, 1 - h, 'illegal'], [639, 479, 'illegal'],
+  [1 - w, 1 - h, 'illegal'], [639, 479, 'illegal'], [-w, 100, 'illegal'], [640, 479, 'illegal'],
+  [100, -h, 'illegal'], [1 - w, 479, 'illegal'], [639, 1 - h, 'illegal'],
 ];
+const byAfficheSprite = {'GAME.BAS': true, 'bsave/BSAVE.BAS': true, 'DATA.BAS': false};
 
 for (const [listing, files] of [['GAME.BAS', [spt, msk]], ['DATA.BAS', []], ['bsave/BSAVE.BAS', [spt, msk]]]) {
+  const wanted = ([, , want]) => (byAfficheSprite[listing] ? 'drawn' : want);
   // The drawn positions in one run, the screen cleared and dumped after each.
-  const drawn = positions.filter(([, , want]) => want === 'drawn');
+  const drawn = positions.filter((p) => wanted(p) === 'drawn');
   const lines = drawn.flatMap(([x, y]) => ['QbScreen 12', draw[listing](x, y), 'QbDump']);
   runListing(listing, lines, files, (output) => {
     const got = screens(output);
@@ -116,7 +120,7 @@ for (const [listing, files] of [['GAME.BAS', [spt, msk]], ['DATA.BAS', []], ['bs
       if (!got[k] || !same(got[k].pixels, expected(sprite, mask, x, y))) fail(`${listing} en (${x}, ${y}) : l'écran diffère`);
     });
   });
-  for (const [x, y] of positions.filter(([, , want]) => want === 'illegal')) {
+  for (const [x, y] of positions.filter((p) => wanted(p) === 'illegal')) {
     runListing(listing, ['QbScreen 12', draw[listing](x, y)], files, (edge) => {
       const after = screens(edge).at(-1);
       if (!/Illegal function call\s*\nQBERROR\s+5/.test(edge) || !after || after.pixels.size)
@@ -128,8 +132,9 @@ for (const [listing, files] of [['GAME.BAS', [spt, msk]], ['DATA.BAS', []], ['bs
 // What ChargeSprite does with a file it cannot load: "silent" (it goes on,
 // OPEN FOR BINARY having made a missing file empty) or "refused" (the program
 // stops with a message that names the file, or with "File not found", and
-// makes nothing).
-const loads = [['MANQUE.SPT', null, 'silent'], ['COURT.SPT', Buffer.from([w, 0]), 'silent']];
+// makes nothing). A file past the array is refused as a short one is.
+const loads = [['MANQUE.SPT', null, 'refused'], ['COURT.SPT', Buffer.from([w, 0]), 'refused'],
+               ['LONG.SPT', Buffer.alloc(2 * 4096 + 64), 'refused']];
 for (const [file, bytes, want] of loads) {
   if (bytes) writeFileSync(file, bytes);
   runListing('GAME.BAS', [`ChargeSprite "${file}", ${name}Spr()`, 'PRINT "QBLOADED"'], [spt, msk, ...(bytes ? [file] : [])],

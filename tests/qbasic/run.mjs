@@ -4,7 +4,7 @@
 // The statements qbjc lacks are replaced by calls of harness_subs.bas; the
 // program's output (PRINT, "QBERROR n", "QBPALETTE", one "QBROW" a screen row)
 // goes to stdout. Exit status 3 when a line uses what the harness cannot serve.
-import {readFileSync} from 'node:fs';
+import {readFileSync, writeFileSync} from 'node:fs';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import qbjc from 'qbjc';
@@ -29,6 +29,13 @@ const rules = [
   [new RegExp(String.raw`\bPUT\s*\(([^,]+),\s*([^)]+)\)\s*,\s*${el}`, 'gi'), 'QbPut CINT($1), CINT($2), $3(), CINT($4), "XOR"'],
   [/\bERROR\s+(\d+)/gi, 'QbFail $1'],
   [/\bOPEN\s+(.+?)\s+FOR\s+BINARY\s+AS\s+#?(\w+)/i, 'QbOpen $1, CINT($2)'],
+  [/\bOPEN\s+(.+?)\s+FOR\s+INPUT\s+AS\s+#?(\w+)/i, 'QbOpenInput $1, CINT($2)'],
+  [/^(\s*)PSET\s*\(([^,]+),\s*([^)]+)\)\s*,\s*(.+)$/i, '$1QbPset CINT($2), CINT($3), CINT($4)'],
+  [/\bPSET\s*\(([^,]+),\s*([^)]+)\)\s*,\s*(.+)$/i, 'QbPset CINT($1), CINT($2), CINT($3)'],
+  [/\bPOINT\(/gi, 'QbPoint%('],
+  // A LONG constant (2&), which qbjc does not parse: its numbers do not
+  // overflow at 16 bits, so the constant alone does what the suffix does.
+  [/\b(\d+)&(?![HO])/gi, '$1'],
   [/\bLOF\((\w+)\)/i, 'QbLof&(CINT($1))'],
   [/\bGET\s+#(\w+)\s*,\s*,\s*(.+)$/i, 'QbGet CINT($1), $2'],
   [/\bCLOSE\s+#(\w+)/i, 'QbClose CINT($1)'],
@@ -39,7 +46,7 @@ const rules = [
   [new RegExp(String.raw`VARSEG\(${el}\)\s*=\s*VARSEG\(${el}\)\s+AND\s+VARPTR\(\1\(\2\)\)\s*=\s*VARPTR\(\3\(\4\)\)`, 'i'),
    'QbSame%($1(), CINT($2), $3(), CINT($4))'],
 ];
-const unserved = /\b(VARSEG|VARPTR|BSAVE|BLOAD|OPEN|LOF|PALETTE|SCREEN|PUT|GET|ERROR|XOR|PSET|LINE|CIRCLE|PAINT|DRAW)\b/i;
+const unserved = /\b(VARSEG|VARPTR|BSAVE|BLOAD|OPEN|LOF|PALETTE|SCREEN|PUT|GET|ERROR|XOR|PSET|POINT|LINE|CIRCLE|PAINT|DRAW)\b/i;
 
 // The code of a line without its comment (a quote outside a string, or REM).
 function code(line) {
@@ -79,7 +86,15 @@ export async function run(listingText, testText, files) {
   const head = readFileSync(join(here, 'harness.bas'), 'latin1').replace('QBTOTALBYTES', String(Math.max(total, 1)));
   const source = [head, ...main, ...translate(testText), 'QbDump', 'END', ...fileData(files), ...subs,
                   readFileSync(join(here, 'harness_subs.bas'), 'latin1')].join('\n');
-  const {code: js} = await compile({source, sourceFileName: 'listing.bas'});
+  // QBSOURCE=FILE keeps the program as qbjc is given it, for the line numbers of its faults.
+  if (process.env.QBSOURCE) writeFileSync(process.env.QBSOURCE, source);
+  const {code: compiled} = await compile({source, sourceFileName: 'listing.bas'});
+  // QuickBASIC's AND and OR are bitwise (its truth is -1), where qbjc gives
+  // JavaScript's logical && and ||: a mask's bits would come out as booleans.
+  // JavaScript's & and | give QuickBASIC's values on integers and the same
+  // truth on comparisons; they are the only ' && ' and ' || ' qbjc writes but
+  // for the ranges of SELECT CASE, where they mean the same.
+  const js = compiled.replaceAll(' && ', ' & ').replaceAll(' || ', ' | ');
   let out = '';
   const write = process.stdout.write.bind(process.stdout);
   process.stdout.write = (chunk, ...rest) => { out += chunk; return true; };
