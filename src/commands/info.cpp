@@ -14,6 +14,7 @@
 #include "offscreen/file_kind.h"
 #include "offscreen/headless.h"
 #include "offscreen/input_file.h"
+#include "reports/memory_report.h"
 #include "reports/picture_report.h"
 #include "reports/report.h"
 #include "reports/sprite_report.h"
@@ -241,7 +242,7 @@ std::string refusedKind(const std::filesystem::path& file, offscreen::FileKind k
 // The report on `file`, from its one reading.
 std::optional<std::string> describe(offscreen::Headless& h, const std::filesystem::path& file,
                                     colours::ReferencePalette& palette, const colours::ColourOptions& colours,
-                                    std::ostream& out)
+                                    std::vector<reports::ArrayUse>& arrays, std::ostream& out)
 {
     // A picture that cannot be read gets its one line on stderr, and nothing on out.
     if (formats::isPictureName(file).value_or(false))
@@ -254,8 +255,10 @@ std::optional<std::string> describe(offscreen::Headless& h, const std::filesyste
         return refusedKind(file, input.kind(), *read.frames.refusal, out);
     }
     const sheets::SpriteFile read = input.sprite();
-    if (!input.refusedForItsKind()) return reports::describeSprite(file, read, out);
-    return refusedKind(file, input.kind(), *read.refusal, out);
+    if (input.refusedForItsKind()) return refusedKind(file, input.kind(), *read.refusal, out);
+    auto refusal = reports::describeSprite(file, read, out);
+    if (!refusal) arrays.push_back(reports::arrayOf(file, read));
+    return refusal;
 }
 
 // Why the QuickBASIC lines cannot name `file`, its name shown safely; nothing
@@ -332,6 +335,7 @@ int info(const InfoOptions& options, const std::filesystem::path& base, std::ost
     Files files(base, options.colours);
     PairStems stems;
     Listing listing(files, stems);
+    std::vector<reports::ArrayUse> arrays;  // of the sprite and mask files described
     for (const auto& file : options.files) {
         if (const auto unfit = unfitName(options, file)) {
             errors << "sprite12 info : " << *unfit << '\n';
@@ -346,7 +350,7 @@ int info(const InfoOptions& options, const std::filesystem::path& base, std::ost
             } else {
                 if (&file != &options.files.front()) to << '\n';
                 refusal = options.data ? dataOf(files, file, stems, to)
-                                       : describe(files.headless(), file, files.palette(), options.colours, to);
+                                       : describe(files.headless(), file, files.palette(), options.colours, arrays, to);
             }
             if (refusal) failure = file.string() + " : " + *refusal;
         } catch (const rt::ServiceFailure& e) {
@@ -357,6 +361,7 @@ int info(const InfoOptions& options, const std::filesystem::path& base, std::ost
             status = 1;
         }
     }
+    reports::describeMemory(arrays, to);
     // A file of -o is in CP850, which has the accents of the comments; a
     // terminal's lines, often sent on to a .bas that a DOS editor reads in
     // CP850 too, keep to ASCII, which reads the same in both.
