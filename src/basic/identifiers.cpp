@@ -50,7 +50,8 @@ const std::vector<std::string>& BasicNames::pairSuffixes()
     static const std::vector<std::string> suffixes{kSpriteSuffix,    kMaskSuffix,      std::string(kSpriteSuffix) + kDataSuffix,
                                                    std::string(kMaskSuffix) + kDataSuffix,
                                                    kTicksSuffix,     kMsSuffix,        kDurationsSuffix,
-                                                   kOffsetXSuffix,   kOffsetYSuffix};
+                                                   kOffsetXSuffix,   kOffsetYSuffix,   kPartSuffix,
+                                                   kStartSuffix,     kPartsSuffix};
     return suffixes;
 }
 

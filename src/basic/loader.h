@@ -40,6 +40,10 @@ struct SpritePair {
     bool bsave = false;  // written behind BSAVE's header
     FrameTimes times;    // for a sheet, or a sprite of a picture with frames
     std::string stem;    // of its arrays' names (BasicNames::pairStem)
+    // For the first part of a sheet convert cut in parts: the stems of every
+    // part's pair, this one first, and the frames each holds.
+    std::vector<std::string> partStems;
+    std::vector<int> partFrames;
 };
 
 // The colours a picture's sprites are drawn in, for PALETTE.
@@ -74,7 +78,9 @@ enum class Letters { ascii, accented };
 // module's code as QuickBASIC keeps them: the one that loads a file (GET #
 // word by word, or BLOAD for BSAVE files) and AfficheSprite, which draws an
 // image of a sprite through its mask, or with PSET when given the sprite for
-// its mask. Names are as given (basicNameFault).
+// its mask. For a sheet in parts, after the pairs of its parts, the part and
+// first element of each frame as DATA, and how AfficheSprite draws frame k
+// from them. Names are as given (basicNameFault).
 std::string basicLoader(const std::vector<PictureColours>& pictures, const std::vector<SpritePair>& pairs,
                         Letters letters = Letters::ascii);
 

@@ -48,15 +48,13 @@ private:
 std::optional<std::string> targetNames(const std::filesystem::path& picture, bool dosNames, std::size_t part,
                                        std::vector<std::string>& names)
 {
-    const std::string number = part == 0 ? "" : std::to_string(part);
+    const std::string stem = sheets::partStem(picture.stem().string(), part, dosNames);
     for (std::string& name : names) {
-        std::string stem = picture.stem().string();
         if (!dosNames) {
-            name = stem + number + name;
+            name = stem + name;
             continue;
         }
-        if (part > 0 && stem.size() + number.size() > 8) stem.resize(8 - number.size());
-        name = basic::inCapitals(stem + number + name);
+        name = basic::inCapitals(stem + name);
         if (const auto fault = basic::dosNameFault(name)) return *fault + " : " + name + " (--dos-names ne change que la casse)";
     }
     return std::nullopt;

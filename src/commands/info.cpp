@@ -19,6 +19,7 @@
 #include "reports/report.h"
 #include "reports/sprite_report.h"
 #include "sheets/picture_frames.h"
+#include "sheets/sheet_parts.h"
 #include "sheets/sheet_layout.h"
 #include "sheets/sprite_files.h"
 #include "system/dos_path.h"
@@ -200,7 +201,41 @@ private:
         if (times) pair.times = *times;
         for (const auto& tag : pair.times.tags) pair.times.tagStems.push_back(stems_.tagStem(tag.name));
         pairs_.push_back(pair);
+        addParts(pairs_.size() - 1);
         return std::nullopt;
+    }
+
+    // The next parts beside the sprite file of pairs_[first], when convert
+    // cut its sheet in parts: each a pair of its own, and in the first the
+    // stems and frames of all of them. A part stops the search when it is
+    // missing, refused or of another size, or given already.
+    void addParts(std::size_t first)
+    {
+        const std::filesystem::path sprite = pairs_[first].sprite;
+        pairs_[first].partStems = {pairs_[first].stem};
+        pairs_[first].partFrames = {pairs_[first].frames};
+        for (std::size_t part = 1;; ++part) {
+            std::optional<std::filesystem::path> found;
+            for (const bool cut : {false, true}) {
+                const auto file = sprite.parent_path() /
+                                  (sheets::partStem(sprite.stem().string(), part, cut) + sprite.extension().string());
+                std::error_code ignored;
+                if (!found && std::filesystem::is_regular_file(file, ignored)) found = file;
+            }
+            if (!found) break;
+            const sheets::SpriteFile& read = files_.read(*found).sprite;
+            if (read.refusal) break;
+            basic::SpritePair pair = pairOf(*found, read);
+            if (pair.width != pairs_[first].width || pair.height != pairs_[first].height) break;
+            std::string reason;
+            bool fresh = false;
+            const auto stem = stems_.of(pair.sprite, fresh, reason);
+            if (!stem || !fresh) break;
+            pair.stem = *stem;
+            pairs_[first].partStems.push_back(*stem);
+            pairs_[first].partFrames.push_back(pair.frames);
+            pairs_.push_back(pair);
+        }
     }
 
     Files& files_;

@@ -15,4 +15,13 @@ std::vector<std::string> sheetParts(const std::string& arrays, long frameBytes)
     return parts;
 }
 
+std::string partStem(std::string stem, std::size_t part, bool cut)
+{
+    if (part == 0) return stem;
+    const std::string number = std::to_string(part);
+    constexpr std::size_t kDosStem = 8;
+    if (cut && stem.size() + number.size() > kDosStem) stem.resize(kDosStem - number.size());
+    return stem + number;
+}
+
 }  // namespace sheets

@@ -3,6 +3,7 @@
 // BSAVE header counts.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,10 @@ long framesPerPart(long frameWords);
 // `arrays`, image arrays of `frameBytes` bytes each back to back, in parts of
 // framesPerPart frames (the last one may hold fewer); one part when they fit.
 std::vector<std::string> sheetParts(const std::string& arrays, long frameBytes);
+
+// The stem of part `part` (0 the first) of a sheet whose first part is
+// `stem`: the first keeps it, the next ones add their number; `cut` cuts the
+// stem so that it and the number make a DOS name's 8 characters at most.
+std::string partStem(std::string stem, std::size_t part, bool cut);
 
 }  // namespace sheets

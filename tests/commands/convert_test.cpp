@@ -358,6 +358,41 @@ TEST(Convert, TwoHundredFramesOf64x64GoInSevenPartsOfWholeFrames)
     for (const auto& [colour, reg] : registerOf) registers.insert(reg);
     EXPECT_EQ(registers.size(), registerOf.size()) << "two colours of the picture went to one register";
 
+    // The listing of the first part loads every part, and its table gives
+    // each frame's part and first word: frame k read there is frame k.
+    const auto listing = command(dir.path(), {"info", "--basic", (dir.path() / "PLANCHE.spt").string()});
+    ASSERT_EQ(listing.status, 0) << listing.errors;
+    EXPECT_EQ(quickbasic::listingFaults(listing.out), std::vector<std::string>{}) << listing.out;
+    for (int part = 0; part < kParts; ++part) {
+        const std::string stem = "Planche" + (part == 0 ? std::string() : std::to_string(part));
+        const std::string file = "PLANCHE" + (part == 0 ? std::string() : std::to_string(part));
+        EXPECT_NE(listing.out.find("ChargeSprite \"" + file + ".spt\", " + stem + "Spr()\n"), std::string::npos);
+        EXPECT_NE(listing.out.find("ChargeSprite \"" + file + ".msk\", " + stem + "Msk()\n"), std::string::npos);
+        EXPECT_NE(listing.out.find("CASE " + std::to_string(part) + ": AfficheSprite x%, y%, " + stem + "Spr(), " + stem +
+                                   "Msk(), PlancheDebut(k)"),
+                  std::string::npos)
+            << listing.out;
+    }
+    const std::size_t label = listing.out.find("\nPlancheParties:\n");
+    ASSERT_NE(label, std::string::npos) << listing.out;
+    std::vector<long> table;
+    std::istringstream rows(listing.out.substr(label + 17));
+    for (std::string row; std::getline(rows, row) && row.rfind("DATA ", 0) == 0;) {
+        std::istringstream values(row.substr(5));
+        for (std::string value; std::getline(values, value, ',');) table.push_back(std::stol(value));
+    }
+    ASSERT_EQ(table.size(), 2u * kFrames);
+    for (int k = 0; k < kFrames; ++k) {
+        const long part = table[2 * k], start = table[2 * k + 1];
+        ASSERT_TRUE(part >= 0 && part < kParts && start >= 0 && start % (frameBytes / 2) == 0) << k;
+        const Bytes bytes = layout::readBytes(dir.path() / ("PLANCHE" + (part == 0 ? std::string() : std::to_string(part)) + ".spt"));
+        ASSERT_LE(static_cast<std::size_t>(2 * start + frameBytes), bytes.size()) << k;
+        const Bytes frame(bytes.begin() + 2 * start, bytes.begin() + 2 * start + frameBytes);
+        for (int y = 0; y < kSide; y += 3)
+            for (int x = 0; x < kSide; ++x)
+                ASSERT_EQ(layout::arrayPixel(frame, x, y), registerOf.at(colourOf(k, x, y))) << "frame " << k << " at " << x << "," << y;
+    }
+
     // Each part is a sheet of its own for info.
     const auto described = command(dir.path(), {"info", (dir.path() / "PLANCHE6.spt").string()});
     EXPECT_EQ(described.status, 0) << described.errors;
