@@ -61,7 +61,7 @@ std::string arrayTooLarge(long words)
 {
     if (words <= kLargestArray) return {};
     return "' Attention : " + std::to_string(words) + " entiers, plus que les " + std::to_string(kLargestArray) +
-           " d'un tableau de QuickBASIC (64 Ko) : coupez la planche en plusieurs fichiers\n";
+           " d'un tableau de QuickBASIC (64 Ko) : sprite12 convert de son image la coupe en parties\n";
 }
 
 }  // namespace basic
