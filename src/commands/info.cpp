@@ -207,14 +207,19 @@ private:
 
     // The next parts beside the sprite file of pairs_[first], when convert
     // cut its sheet in parts: each a pair of its own, and in the first the
-    // stems and frames of all of them. A part stops the search when it is
-    // missing, refused or of another size, or given already.
+    // stems and frames of all of them. Every part but the last is full, as
+    // convert cuts them: a sprite that is not is no first part, whatever files
+    // of a name like a part's are beside it. A part stops the search when it
+    // is missing, refused or of another size, or given already, and after it
+    // when it is not full.
     void addParts(std::size_t first)
     {
         const std::filesystem::path sprite = pairs_[first].sprite;
+        const long full = sheets::framesPerPart(pairs_[first].words);
+        if (pairs_[first].frames != full) return;
         pairs_[first].partStems = {pairs_[first].stem};
         pairs_[first].partFrames = {pairs_[first].frames};
-        for (std::size_t part = 1;; ++part) {
+        for (std::size_t part = 1; pairs_[first].partFrames.back() == full; ++part) {
             std::optional<std::filesystem::path> found;
             for (const bool cut : {false, true}) {
                 const auto file = sprite.parent_path() /
