@@ -260,6 +260,13 @@ void paletteLines(std::ostream& out, const std::vector<PictureColours>& pictures
 
 }  // namespace
 
+std::string partTable(const SpritePair& first, Letters letters)
+{
+    std::ostringstream out;
+    partLines(out, first, Words(letters));
+    return out.str();
+}
+
 long paletteCode(rt::Rgb6 colour) { return 65536L * colour.b + 256L * colour.g + colour.r; }
 
 std::string basicLoader(const std::vector<PictureColours>& pictures, const std::vector<SpritePair>& pairs, Letters letters)

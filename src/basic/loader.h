@@ -84,4 +84,10 @@ enum class Letters { ascii, accented };
 std::string basicLoader(const std::vector<PictureColours>& pictures, const std::vector<SpritePair>& pairs,
                         Letters letters = Letters::ascii);
 
+// The table of a sheet in parts that basicLoader gives after its pairs, for
+// `first`, its first part's pair, with its stems and frames: the DIM and READ
+// of each frame's part and first element, the lines that draw frame k, and
+// the DATA.
+std::string partTable(const SpritePair& first, Letters letters);
+
 }  // namespace basic

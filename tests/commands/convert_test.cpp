@@ -393,6 +393,28 @@ TEST(Convert, TwoHundredFramesOf64x64GoInSevenPartsOfWholeFrames)
                 ASSERT_EQ(layout::arrayPixel(frame, x, y), registerOf.at(colourOf(k, x, y))) << "frame " << k << " at " << x << "," << y;
     }
 
+    // --data of the first parts gives every part's arrays once, and the same table once.
+    const auto data = command(dir.path(), {"info", "--data", (dir.path() / "PLANCHE.spt").string(),
+                                           (dir.path() / "PLANCHE3.spt").string(), (dir.path() / "PLANCHE.msk").string()});
+    ASSERT_EQ(data.status, 0) << data.errors;
+    EXPECT_EQ(quickbasic::listingFaults(data.out), std::vector<std::string>{}) << data.out.substr(0, 2000);
+    for (int part = 0; part < kParts; ++part)
+        for (const char* kind : {"Spr", "Msk"}) {
+            const std::string dim = "DIM Planche" + (part == 0 ? std::string() : std::to_string(part)) + kind + "(0 TO ";
+            const std::size_t at = data.out.find(dim);
+            EXPECT_NE(at, std::string::npos) << dim;
+            EXPECT_EQ(data.out.find(dim, at + 1), std::string::npos) << dim;
+        }
+    const std::size_t dataLabel = data.out.find("\nPlancheParties:\n");
+    ASSERT_NE(dataLabel, std::string::npos);
+    EXPECT_EQ(data.out.find("\nPlancheParties:\n", dataLabel + 1), std::string::npos);
+    const auto tableOf = [](const std::string& text) {
+        const std::size_t from = text.find("\n' PLANCHE.spt et ses 6 autres parties");
+        return from == std::string::npos ? std::string() : text.substr(from, text.find("\n\n", from + 1) - from);
+    };
+    EXPECT_FALSE(tableOf(data.out).empty());
+    EXPECT_TRUE(tableOf(data.out) == tableOf(listing.out)) << tableOf(data.out).substr(0, 600);
+
     // Each part is a sheet of its own for info.
     const auto described = command(dir.path(), {"info", (dir.path() / "PLANCHE6.spt").string()});
     EXPECT_EQ(described.status, 0) << described.errors;
