@@ -50,7 +50,8 @@ const std::vector<std::string>& BasicNames::pairSuffixes()
     static const std::vector<std::string> suffixes{kSpriteSuffix,    kMaskSuffix,      std::string(kSpriteSuffix) + kDataSuffix,
                                                    std::string(kMaskSuffix) + kDataSuffix,
                                                    kTicksSuffix,     kMsSuffix,        kDurationsSuffix,
-                                                   kOffsetXSuffix,   kOffsetYSuffix};
+                                                   kOffsetXSuffix,   kOffsetYSuffix,   kPartSuffix,
+                                                   kStartSuffix,     kPartsSuffix};
     return suffixes;
 }
 
@@ -60,7 +61,7 @@ std::string arrayTooLarge(long words)
 {
     if (words <= kLargestArray) return {};
     return "' Attention : " + std::to_string(words) + " entiers, plus que les " + std::to_string(kLargestArray) +
-           " d'un tableau de QuickBASIC (64 Ko) : coupez la planche en plusieurs fichiers\n";
+           " d'un tableau de QuickBASIC (64 Ko) : sprite12 convert de son image la coupe en parties\n";
 }
 
 }  // namespace basic

@@ -27,6 +27,11 @@ inline constexpr const char* kMsSuffix = "Ms";
 inline constexpr const char* kDurationsSuffix = "Durees";
 inline constexpr const char* kOffsetXSuffix = "Dx";
 inline constexpr const char* kOffsetYSuffix = "Dy";
+// And for a sheet convert cut in parts: each frame's part, its first element
+// there, and their label.
+inline constexpr const char* kPartSuffix = "Partie";
+inline constexpr const char* kStartSuffix = "Debut";
+inline constexpr const char* kPartsSuffix = "Parties";
 // The constants of a tag, made of its own stem: its first and last frame.
 inline constexpr const char* kFirstSuffix = "First";
 inline constexpr const char* kLastSuffix = "Last";

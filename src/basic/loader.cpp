@@ -237,6 +237,38 @@ void pairLines(std::ostream& out, const SpritePair& pair, const Words& words)
     frameLines(out, pair, words);
 }
 
+// For a sheet convert cut in parts, each frame's part and its first element
+// there, read from DATA, and the lines that draw frame k wherever it lives.
+void partLines(std::ostream& out, const SpritePair& pair, const Words& words)
+{
+    const std::string part = pair.stem + kPartSuffix, start = pair.stem + kStartSuffix, label = pair.stem + kPartsSuffix;
+    int frames = 0;
+    for (const int held : pair.partFrames) frames += held;
+    const std::string lastFrame = std::to_string(frames - 1);
+    out << "\n' " << dosName(pair.sprite) << " et ses " << pair.partStems.size() - 1
+        << words(" autres parties (convert) : ") << frames << words(" images ; l'image k est dans la partie ") << part
+        << words("(k), à partir de l'élément ") << start << "(k) de ses tableaux\n";
+    out << "DIM " << part << "(0 TO " << lastFrame << ") AS INTEGER, " << start << "(0 TO " << lastFrame << ") AS INTEGER\n";
+    out << "RESTORE " << label << '\n';
+    out << "FOR i% = 0 TO " << lastFrame << ": READ " << part << "(i%), " << start << "(i%): NEXT i%\n";
+    out << words("' L'image k (de 0 à ") << lastFrame << ") en (x%, y%) :\n";
+    out << "' SELECT CASE " << part << "(k)\n";
+    for (std::size_t i = 0; i < pair.partStems.size(); ++i) {
+        const std::string sprite = pair.partStems[i] + kSpriteSuffix;
+        const std::string mask = pair.maskExists ? pair.partStems[i] + kMaskSuffix : sprite;
+        out << "'     CASE " << i << ": AfficheSprite x%, y%, " << sprite << "(), " << mask << "(), " << start << "(k)\n";
+    }
+    out << "' END SELECT\n";
+    out << label << ":\n";
+    std::vector<std::string> values;
+    for (std::size_t i = 0; i < pair.partFrames.size(); ++i)
+        for (int k = 0; k < pair.partFrames[i]; ++k) {
+            values.push_back(std::to_string(i));
+            values.push_back(std::to_string(k * pair.words));
+        }
+    out << dataRows(values);
+}
+
 // "A", "A et B", "A, B et C"... as comment lines of 80 characters at most
 // where the names allow, each line broken between two names.
 std::string namesLines(const std::string& before, const std::vector<std::string>& names, const std::string& after)
@@ -279,6 +311,13 @@ void paletteLines(std::ostream& out, const std::vector<PictureColours>& pictures
 
 }  // namespace
 
+std::string partTable(const SpritePair& first, Letters letters)
+{
+    std::ostringstream out;
+    partLines(out, first, Words(letters));
+    return out.str();
+}
+
 long paletteCode(rt::Rgb6 colour) { return 65536L * colour.b + 256L * colour.g + colour.r; }
 
 std::string basicLoader(const std::vector<PictureColours>& pictures, const std::vector<SpritePair>& pairs, Letters letters)
@@ -295,6 +334,8 @@ std::string basicLoader(const std::vector<PictureColours>& pictures, const std::
     if (!pictures.empty() || !pairs.empty()) out << "\nSCREEN 12\n";
     paletteLines(out, pictures, words);
     for (const SpritePair& pair : pairs) pairLines(out, pair, words);
+    for (const SpritePair& pair : pairs)
+        if (pair.partStems.size() > 1) partLines(out, pair, words);
     if (anyGet) out << '\n' << words(kGetSub);
     if (anyBload) out << '\n' << words(kBloadSub);
     if (!pairs.empty()) out << '\n' << kDrawDeclaration << '\n' << words(kDrawBody);

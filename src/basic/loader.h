@@ -40,6 +40,10 @@ struct SpritePair {
     bool bsave = false;  // written behind BSAVE's header
     FrameTimes times;    // for a sheet, or a sprite of a picture with frames
     std::string stem;    // of its arrays' names (BasicNames::pairStem)
+    // For the first part of a sheet convert cut in parts: the stems of every
+    // part's pair, this one first, and the frames each holds.
+    std::vector<std::string> partStems;
+    std::vector<int> partFrames;
 };
 
 // The colours a picture's sprites are drawn in, for PALETTE.
@@ -74,10 +78,19 @@ enum class Letters { ascii, accented };
 // module's code as QuickBASIC keeps them: the one that loads a file (GET #
 // word by word, or BLOAD for BSAVE files) and AfficheSprite, which draws an
 // image of a sprite through its mask, or with PSET when given the sprite for
-// its mask, clipped at the screen's edges. SCREEN 12 comes before the palette
-// and the drawing, the PUT lines are comments and the drawing by AfficheSprite
-// is at (0, 0): the lines run as they stand. Names are as given (basicNameFault).
+// its mask, clipped at the screen's edges. For a sheet in parts, after the
+// pairs of its parts, the part and first element of each frame as DATA, and
+// how AfficheSprite draws frame k from them. SCREEN 12 comes before the
+// palette and the drawing, the PUT lines are comments and the drawing by
+// AfficheSprite is at (0, 0): the lines run as they stand. Names are as given
+// (basicNameFault).
 std::string basicLoader(const std::vector<PictureColours>& pictures, const std::vector<SpritePair>& pairs,
                         Letters letters = Letters::ascii);
+
+// The table of a sheet in parts that basicLoader gives after its pairs, for
+// `first`, its first part's pair, with its stems and frames: the DIM and READ
+// of each frame's part and first element, the lines that draw frame k, and
+// the DATA.
+std::string partTable(const SpritePair& first, Letters letters);
 
 }  // namespace basic

@@ -12,6 +12,7 @@
 #include "offscreen/headless.h"
 #include "offscreen/input_file.h"
 #include "sheets/limits.h"
+#include "sheets/sheet_parts.h"
 #include "system/failure.h"
 #include "system/file_keys.h"
 #include "system/safe_write.h"
@@ -40,17 +41,20 @@ private:
 };
 
 // The names of a picture's files, each of `names` its extension (".spt",
-// ".msk") on the way in: the picture's own stem before it, or with
-// --dos-names the whole in capitals; why not, or nothing.
-std::optional<std::string> targetNames(const std::filesystem::path& picture, bool dosNames,
+// ".msk") on the way in: the picture's own stem before it, followed by the
+// part's number past the first part of a sheet cut in parts, or with
+// --dos-names the whole in capitals, the stem cut so that it and the number
+// make 8 characters at most; why not, or nothing.
+std::optional<std::string> targetNames(const std::filesystem::path& picture, bool dosNames, std::size_t part,
                                        std::vector<std::string>& names)
 {
+    const std::string stem = sheets::partStem(picture.stem().string(), part, dosNames);
     for (std::string& name : names) {
         if (!dosNames) {
-            name = picture.stem().string() + name;
+            name = stem + name;
             continue;
         }
-        name = basic::inCapitals(picture.stem().string() + name);
+        name = basic::inCapitals(stem + name);
         if (const auto fault = basic::dosNameFault(name)) return *fault + " : " + name + " (--dos-names ne change que la casse)";
     }
     return std::nullopt;
@@ -59,6 +63,8 @@ std::optional<std::string> targetNames(const std::filesystem::path& picture, boo
 // The files of one call: one headless machine for all of them, and all their
 // files written together at the end.
 class Conversion {
+    using Targets = std::vector<std::pair<std::filesystem::path, rt::FileKey>>;
+
 public:
     Conversion(const ConvertOptions& options, const std::filesystem::path& base, colours::ReferencePalette& reference,
                std::ostream& errors, Progress& line)
@@ -72,9 +78,10 @@ public:
     std::optional<std::string> run(const std::filesystem::path& file)
     {
         const std::filesystem::path folder = options_.outDir ? *options_.outDir : file.parent_path();
-        std::vector<std::string> names{".spt", ".msk"};
-        if (auto refusal = targetNames(file, options_.dosNames, names)) return refusal;
-        const std::filesystem::path sprite = folder / names[0], mask = folder / names[1];
+        const std::vector<std::string> extensions = options_.mask ? std::vector<std::string>{".spt", ".msk"}
+                                                                  : std::vector<std::string>{".spt"};
+        std::vector<std::string> names = extensions;
+        if (auto refusal = targetNames(file, options_.dosNames, 0, names)) return refusal;
         // Refused from its header when the grid (or the screen) cannot take it.
         const formats::PictureLimits limits = sheets::sheetLimits(options_.frames.grid);
         std::string reason;
@@ -84,17 +91,8 @@ public:
         // Read first, so that a file that is no picture (a sprite, say) is refused as such.
         formats::AnimationRead read = offscreen::loadPicture(file, limits, options_.frames.layers).frames;
         if (read.refusal) return read.refusal;
-        std::vector<std::pair<std::filesystem::path, rt::FileKey>> targets;
-        for (const auto& target : options_.mask ? std::vector{sprite, mask} : std::vector{sprite}) {
-            const auto key = keys_.written(target, reason);
-            if (!key) return writeFailure(target, reason);
-            if (key == fileKey) return "le fichier écrit serait l'image elle-même";
-            if (key == palette_) return "le fichier écrit serait la palette " + reference_.source().string();
-            const auto earlier = written_.find(*key);
-            if (earlier != written_.end())
-                return target.string() + " vient déjà d'être écrit pour " + earlier->second.string();
-            targets.emplace_back(target, *key);
-        }
+        Targets targets;
+        if (auto refusal = resolve(folder, names, fileKey, targets)) return refusal;
 
         sheets::PictureFrames picture;
         if (auto refusal = sheets::framesOf(std::move(read), reference_, options_.colours, options_.frames, picture))
@@ -102,13 +100,24 @@ public:
         offscreen::Frames frames;
         const char* what = options_.frames.grid ? "case" : "image";
         if (auto refusal = offscreen::captureFrames(headless_, picture, what, options_.mask, frames)) return refusal;
-        if (const long words = static_cast<long>(frames.sprite.size() / 2); words > basic::kLargestArray)
-            warn(file.string() + " : " + std::to_string(words) + " mots, plus que les " + std::to_string(basic::kLargestArray) +
-                 " d'un tableau de QuickBASIC (64 Ko) : un programme ne les charge pas en un seul tableau");
-        // BSAVE's header counts the bytes in 16 bits: a larger sheet would be cut by BLOAD.
-        if (options_.bsave && frames.sprite.size() > basic::kBsaveLargest)
-            return "--bsave : " + std::to_string(frames.sprite.size()) + " octets, BSAVE en garde " +
-                   std::to_string(basic::kBsaveLargest) + " au plus (un segment) ; sans --bsave, ChargeSprite de info --basic les lit";
+        // A sheet no one array holds goes in parts of whole frames, each a sheet of its own.
+        const long frameBytes = frames.count > 0 ? static_cast<long>(frames.sprite.size()) / frames.count : 0;
+        std::vector<std::vector<std::string>> parts{sheets::sheetParts(frames.sprite, frameBytes)};
+        if (options_.mask) parts.push_back(sheets::sheetParts(frames.mask, frameBytes));
+        for (std::size_t part = 1; part < parts[0].size(); ++part) {
+            names = extensions;
+            if (auto refusal = targetNames(file, options_.dosNames, part, names)) return refusal;
+            if (auto refusal = resolve(folder, names, fileKey, targets)) return refusal;
+        }
+        if (parts[0].size() > 1) {
+            std::string files;
+            for (std::size_t i = 0; i < targets.size(); i += extensions.size())
+                files += (files.empty() ? "" : ", ") + targets[i].first.filename().string();
+            warn(file.string() + " : " + std::to_string(frames.sprite.size() / 2) + " mots, plus que les " +
+                 std::to_string(sheets::kLargestPartWords) + " d'un tableau de QuickBASIC (64 Ko) : en " +
+                 std::to_string(parts[0].size()) + " parties de " + std::to_string(sheets::framesPerPart(frameBytes / 2)) +
+                 " images au plus, chacune son fichier (" + files + ")");
+        }
         if (const long moved = picture.column.moved; moved > 0)
             warn(file.string() + " : " + std::to_string(moved) + (moved > 1 ? " pixels ont pris" : " pixel a pris") +
                  (options_.colours.dither == colours::Dither::none ? " la couleur la plus proche de la palette"
@@ -133,7 +142,7 @@ public:
                  " (chaque pixel au registre de sa couleur), ou les lignes PALETTE de sprite12 info --basic " + file.string());
         for (const auto& target : targets)
             if (const auto fault = basic::dosNameFault(target.first.filename().string())) warn(*fault + " : " + target.first.string());
-        return write(targets, frames, file);
+        return write(targets, parts, file);
     }
 
     // Every file written in place; one line for each picture whose files could not be. False when any failed.
@@ -181,13 +190,36 @@ private:
         return writeFailure({target, reason, {target}, {}});
     }
 
-    // The files of one picture (its sprite, then its mask when there is one), written together or not at all.
-    std::optional<std::string> write(const std::vector<std::pair<std::filesystem::path, rt::FileKey>>& targets,
-                                     offscreen::Frames& frames, const std::filesystem::path& picture)
+    // The targets of `names`, files of `folder`, after those of `targets`; why one cannot be written, or nothing.
+    std::optional<std::string> resolve(const std::filesystem::path& folder, const std::vector<std::string>& names,
+                                       const std::optional<rt::FileKey>& fileKey, Targets& targets)
+    {
+        std::string reason;
+        for (const std::string& name : names) {
+            const std::filesystem::path target = folder / name;
+            const auto key = keys_.written(target, reason);
+            if (!key) return writeFailure(target, reason);
+            if (key == fileKey) return "le fichier écrit serait l'image elle-même";
+            if (key == palette_) return "le fichier écrit serait la palette " + reference_.source().string();
+            const auto earlier = written_.find(*key);
+            if (earlier != written_.end())
+                return target.string() + " vient déjà d'être écrit pour " + earlier->second.string();
+            const auto same = [&](const auto& other) { return other.second == *key; };
+            if (std::any_of(targets.begin(), targets.end(), same))
+                return target.string() + " serait écrit deux fois pour cette image";
+            targets.emplace_back(target, *key);
+        }
+        return std::nullopt;
+    }
+
+    // The files of one picture (part by part its sprite, then its mask when
+    // there is one), written together or not at all.
+    std::optional<std::string> write(const Targets& targets, std::vector<std::vector<std::string>>& parts,
+                                     const std::filesystem::path& picture)
     {
         std::vector<rt::WholeFiles::File> files;
         for (std::size_t i = 0; i < targets.size(); ++i) {
-            std::string& arrays = i == 0 ? frames.sprite : frames.mask;
+            std::string& arrays = parts[i % parts.size()][i / parts.size()];
             if (options_.bsave) arrays.insert(0, basic::bsaveHeader(static_cast<long>(arrays.size())));
             files.push_back({targets[i].first, arrays});
         }

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -14,10 +15,12 @@
 #include "offscreen/file_kind.h"
 #include "offscreen/headless.h"
 #include "offscreen/input_file.h"
+#include "reports/memory_report.h"
 #include "reports/picture_report.h"
 #include "reports/report.h"
 #include "reports/sprite_report.h"
 #include "sheets/picture_frames.h"
+#include "sheets/sheet_parts.h"
 #include "sheets/sheet_layout.h"
 #include "sheets/sprite_files.h"
 #include "system/dos_path.h"
@@ -155,6 +158,35 @@ basic::SpritePair pairOf(const std::filesystem::path& file, const sheets::Sprite
     return pair;
 }
 
+// The parts after `first`, read as `read`, of a sheet convert cut in parts:
+// beside it, by the names convert gives them, each of its size. Every part
+// but the last is full, as convert cuts them: a sprite that is not full is
+// no first part, whatever files of a name like a part's are beside it, and
+// the search stops after the first part that is not full, or at a part
+// missing, refused or of another size.
+std::vector<std::filesystem::path> nextParts(Files& files, const std::filesystem::path& first, const sheets::SpriteFile& read)
+{
+    const sheets::SheetLayout layout = sheets::sheetLayout(read.words);
+    const long full = sheets::framesPerPart(layout.frameWords);
+    std::vector<std::filesystem::path> parts;
+    for (long frames = layout.frames; frames == full;) {
+        std::optional<std::filesystem::path> found;
+        for (const bool cut : {false, true}) {
+            const auto file = first.parent_path() /
+                              (sheets::partStem(first.stem().string(), parts.size() + 1, cut) + first.extension().string());
+            std::error_code ignored;
+            if (!found && std::filesystem::is_regular_file(file, ignored)) found = file;
+        }
+        if (!found) break;
+        const sheets::SpriteFile& next = files.read(*found).sprite;
+        const sheets::SheetLayout its = sheets::sheetLayout(next.words);
+        if (next.refusal || its.width != layout.width || its.height != layout.height) break;
+        parts.push_back(*found);
+        frames = its.frames;
+    }
+    return parts;
+}
+
 // The pictures and pairs of --basic, each pair once, and their lines.
 class Listing {
 public:
@@ -199,7 +231,31 @@ private:
         if (times) pair.times = *times;
         for (const auto& tag : pair.times.tags) pair.times.tagStems.push_back(stems_.tagStem(tag.name));
         pairs_.push_back(pair);
+        addParts(pairs_.size() - 1);
         return std::nullopt;
+    }
+
+    // The next parts beside the sprite file of pairs_[first] (nextParts),
+    // each a pair of its own, and in the first the stems and frames of all
+    // of them; up to a part given already.
+    void addParts(std::size_t first)
+    {
+        if (!pairs_[first].spriteExists) return;
+        const auto parts = nextParts(files_, pairs_[first].sprite, files_.read(pairs_[first].sprite).sprite);
+        if (parts.empty()) return;
+        pairs_[first].partStems = {pairs_[first].stem};
+        pairs_[first].partFrames = {pairs_[first].frames};
+        for (const auto& file : parts) {
+            basic::SpritePair pair = pairOf(file, files_.read(file).sprite);
+            std::string reason;
+            bool fresh = false;
+            const auto stem = stems_.of(pair.sprite, fresh, reason);
+            if (!stem || !fresh) break;
+            pair.stem = *stem;
+            pairs_[first].partStems.push_back(*stem);
+            pairs_[first].partFrames.push_back(pair.frames);
+            pairs_.push_back(pair);
+        }
     }
 
     Files& files_;
@@ -208,7 +264,15 @@ private:
     std::vector<basic::SpritePair> pairs_;
 };
 
-std::optional<std::string> dataOf(Files& files, const std::filesystem::path& file, PairStems& stems, std::ostream& out)
+// The files --data gave already: those given, and the parts after a sheet's
+// first part given; and the sheets in parts whose table it gave.
+struct DataGiven {
+    std::set<std::filesystem::path> given, parts;
+    std::set<std::string> tables;
+};
+
+std::optional<std::string> dataOf(Files& files, const std::filesystem::path& file, PairStems& stems, DataGiven& done,
+                                  std::ostream& out)
 {
     const Read& read = files.read(file);
     // A file the bitmap reader takes without "BM" is a BMP all the same.
@@ -217,14 +281,38 @@ std::optional<std::string> dataOf(Files& files, const std::filesystem::path& fil
                                     read.kind == offscreen::FileKind::other && !read.refusal ? offscreen::FileKind::bmp : read.kind,
                                     file);
     if (read.sprite.refusal) return read.sprite.refusal;
+    const std::filesystem::path normal = file.lexically_normal();
+    if (done.parts.count(normal) > 0) return std::nullopt;
     std::string reason;
     bool first = false;
     const auto stem = stems.of(spriteOf(file), first, reason);
     if (!stem) return reason;
-    const rt::IntArray& words = read.sprite.words;
-    out << basic::dataLines(file.filename().string() + " : " + reports::plural(static_cast<long>(words.size()), "mot") +
-                                " (sprite12 info --data)",
-                            basic::arrayOf(*stem, sheets::isMaskFile(file)), words.words());
+    const auto lines = [&](const std::filesystem::path& of, const rt::IntArray& words, const std::string& array) {
+        out << basic::dataLines(of.filename().string() + " : " + reports::plural(static_cast<long>(words.size()), "mot") +
+                                    " (sprite12 info --data)",
+                                array, words.words());
+    };
+    lines(file, read.sprite.words, basic::arrayOf(*stem, sheets::isMaskFile(file)));
+    done.given.insert(normal);
+    const auto parts = nextParts(files, file, read.sprite);
+    if (parts.empty()) return std::nullopt;
+    // The parts' arrays, then the table of the frames, as --basic gives them.
+    basic::SpritePair sheet = pairOf(file, read.sprite);
+    sheet.stem = *stem;
+    sheet.partStems = {*stem};
+    sheet.partFrames = {sheet.frames};
+    for (const auto& part : parts) {
+        const sheets::SpriteFile& words = files.read(part).sprite;
+        bool fresh = false;
+        const auto partStem = stems.of(spriteOf(part), fresh, reason);
+        if (!partStem) return reason;
+        sheet.partStems.push_back(*partStem);
+        sheet.partFrames.push_back(sheets::sheetLayout(words.words).frames);
+        if (done.given.count(part.lexically_normal()) > 0 || !done.parts.insert(part.lexically_normal()).second) continue;
+        out << '\n';
+        lines(part, words.words, basic::arrayOf(*partStem, sheets::isMaskFile(part)));
+    }
+    if (done.tables.insert(*stem).second) out << basic::partTable(sheet, basic::Letters::ascii);
     return std::nullopt;
 }
 
@@ -241,7 +329,7 @@ std::string refusedKind(const std::filesystem::path& file, offscreen::FileKind k
 // The report on `file`, from its one reading.
 std::optional<std::string> describe(offscreen::Headless& h, const std::filesystem::path& file,
                                     colours::ReferencePalette& palette, const colours::ColourOptions& colours,
-                                    std::ostream& out)
+                                    std::vector<reports::ArrayUse>& arrays, std::ostream& out)
 {
     // A picture that cannot be read gets its one line on stderr, and nothing on out.
     if (formats::isPictureName(file).value_or(false))
@@ -254,8 +342,10 @@ std::optional<std::string> describe(offscreen::Headless& h, const std::filesyste
         return refusedKind(file, input.kind(), *read.frames.refusal, out);
     }
     const sheets::SpriteFile read = input.sprite();
-    if (!input.refusedForItsKind()) return reports::describeSprite(file, read, out);
-    return refusedKind(file, input.kind(), *read.refusal, out);
+    if (input.refusedForItsKind()) return refusedKind(file, input.kind(), *read.refusal, out);
+    auto refusal = reports::describeSprite(file, read, out);
+    if (!refusal) arrays.push_back(reports::arrayOf(file, read));
+    return refusal;
 }
 
 // Why the QuickBASIC lines cannot name `file`, its name shown safely; nothing
@@ -332,6 +422,8 @@ int info(const InfoOptions& options, const std::filesystem::path& base, std::ost
     Files files(base, options.colours);
     PairStems stems;
     Listing listing(files, stems);
+    std::vector<reports::ArrayUse> arrays;  // of the sprite and mask files described
+    DataGiven given;
     for (const auto& file : options.files) {
         if (const auto unfit = unfitName(options, file)) {
             errors << "sprite12 info : " << *unfit << '\n';
@@ -345,8 +437,8 @@ int info(const InfoOptions& options, const std::filesystem::path& base, std::ost
                 refusal = listing.add(file);
             } else {
                 if (&file != &options.files.front()) to << '\n';
-                refusal = options.data ? dataOf(files, file, stems, to)
-                                       : describe(files.headless(), file, files.palette(), options.colours, to);
+                refusal = options.data ? dataOf(files, file, stems, given, to)
+                                       : describe(files.headless(), file, files.palette(), options.colours, arrays, to);
             }
             if (refusal) failure = file.string() + " : " + *refusal;
         } catch (const rt::ServiceFailure& e) {
@@ -357,6 +449,7 @@ int info(const InfoOptions& options, const std::filesystem::path& base, std::ost
             status = 1;
         }
     }
+    reports::describeMemory(arrays, to);
     // A file of -o is in CP850, which has the accents of the comments; a
     // terminal's lines, often sent on to a .bas that a DOS editor reads in
     // CP850 too, keep to ASCII, which reads the same in both.

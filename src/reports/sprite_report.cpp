@@ -41,9 +41,16 @@ std::optional<std::string> describeSprite(const std::filesystem::path& file, con
                                   std::to_string(layout.frameWords) + " mots : l'image k à partir de l'élément k * " +
                                   std::to_string(layout.frameWords));
     report.line("complet", completeness(layout, data % 2 == 1));
-    report.line("tableau", "DIM " + basic::arrayOf(basic::BasicNames().pairStem(file), mask) + "(0 TO " +
-                               std::to_string(layout.frames * layout.frameWords - 1) + ") AS INTEGER");
+    const ArrayUse use = arrayOf(file, read);
+    report.line("tableau", "DIM " + use.array + "(0 TO " + std::to_string(use.words - 1) + ") AS INTEGER");
     return std::nullopt;
+}
+
+ArrayUse arrayOf(const std::filesystem::path& file, const sheets::SpriteFile& read)
+{
+    const sheets::SheetLayout layout = sheets::sheetLayout(read.words);
+    return {file.string(), basic::arrayOf(basic::BasicNames().pairStem(file), sheets::isMaskFile(file)),
+            layout.frames * layout.frameWords};
 }
 
 }  // namespace reports

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "reports/memory_report.h"
 #include "sheets/sprite_files.h"
 
 namespace reports {
@@ -16,5 +17,9 @@ namespace reports {
 // sprite viewer would refuse it, or nothing.
 std::optional<std::string> describeSprite(const std::filesystem::path& file, const sheets::SpriteFile& read,
                                           std::ostream& out);
+
+// The array a program DIMs for the sprite or mask file `file`, read as `read`
+// (which the sprite viewer takes): its name and its words, all its frames.
+ArrayUse arrayOf(const std::filesystem::path& file, const sheets::SpriteFile& read);
 
 }  // namespace reports

@@ -17,6 +17,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "aseprite_writer.h"
 #include "command_test.h"
@@ -248,42 +249,176 @@ TEST(Convert, BsaveFilesCarryTheSevenByteHeaderBeforeTheSameWords)
     }
 }
 
-// BSAVE counts its bytes in 16 bits: two frames of 255x255 (65288 bytes) fit,
-// a third would be cut by BLOAD, and is refused.
-TEST(Convert, BsaveTakesASheetOfOneSegmentAtMost)
+// BSAVE counts its bytes in 16 bits and one array holds 32,767 words at
+// most: two frames of 255x255 (32,644 words) fit in one file, a third goes
+// in a second part, whose BSAVE file counts its own bytes.
+TEST(Convert, ASheetNoArrayHoldsGoesInPartsEachOneSegment)
 {
-    for (const auto& [frames, status] : {std::pair{2, 0}, std::pair{3, 1}}) {
-        harness::TempDir dir;
-        fixtures::writeBitmap(dir.path() / "PLANCHE.BMP", fixtures::stripes(255 * frames, 255));
-        const auto result = command(dir.path(), {"convert", "--bsave", "--grid", "255x255",
-                                                 (dir.path() / "PLANCHE.BMP").string()});
-        EXPECT_EQ(result.status, status) << result.errors;
-        EXPECT_EQ(std::filesystem::exists(dir.path() / "PLANCHE.spt"), status == 0);
-        if (status != 0) {
-            EXPECT_NE(result.errors.find("--bsave : 97932 octets, BSAVE en garde 65535 au plus"), std::string::npos)
-                << result.errors;
+    for (const bool bsave : {false, true})
+        for (const auto& [frames, parts] : {std::pair{2, 1}, std::pair{3, 2}}) {
+            SCOPED_TRACE(std::to_string(frames) + (bsave ? " --bsave" : ""));
+            harness::TempDir dir;
+            fixtures::writeBitmap(dir.path() / "PLANCHE.BMP", fixtures::stripes(255 * frames, 255));
+            std::vector<std::string> args{"convert", "--grid", "255x255", (dir.path() / "PLANCHE.BMP").string()};
+            if (bsave) args.insert(args.begin() + 1, "--bsave");
+            const auto converted = command(dir.path(), args);
+            EXPECT_EQ(converted.status, 0) << converted.errors;
+            const std::string warning = "48966 mots, plus que les 32767 d'un tableau de QuickBASIC (64 Ko) : en 2 parties";
+            EXPECT_EQ(converted.errors.find(warning) != std::string::npos, parts > 1) << converted.errors;
+            EXPECT_EQ(std::filesystem::exists(dir.path() / "PLANCHE1.spt"), parts > 1);
+            const long frameBytes = layout::arrayBytes(255, 255), header = bsave ? 7 : 0;
+            for (int part = 0; part < parts; ++part) {
+                const auto file = dir.path() / ("PLANCHE" + (part == 0 ? std::string() : std::to_string(part)) + ".spt");
+                const Bytes bytes = layout::readBytes(file);
+                const long held = part == 0 ? std::min(frames, 2) : frames - 2;
+                ASSERT_EQ(static_cast<long>(bytes.size()), header + held * frameBytes) << file;
+                EXPECT_LE(bytes.size(), 65535u) << file;
+                if (bsave) EXPECT_EQ(layout::le16(bytes, 5), held * frameBytes) << file;
+                for (const char* kind : {"--basic", "--data"}) {
+                    const auto lines = command(dir.path(), {"info", kind, file.string()});
+                    EXPECT_EQ(lines.status, 0) << lines.errors;
+                    EXPECT_EQ(lines.out.find("' Attention : "), std::string::npos) << kind << "\n" << lines.out.substr(0, 400);
+                }
+            }
         }
-    }
 }
 
-// Past 32768 words no one array of QuickBASIC holds a sheet: convert says so
-// and writes it, info's lines say so above the DIM.
-TEST(Convert, ASheetNoArrayHoldsIsSaid)
+// 200 frames of 64x64, each telling its number in white and black blocks
+// over a colour of its own: 1,026 words a frame, 31 frames a part, 7 parts.
+// Every part is read by the test's own reader, and frame k found in part
+// k / 31 at frame k mod 31 is the frame the test cut from its own picture.
+TEST(Convert, TwoHundredFramesOf64x64GoInSevenPartsOfWholeFrames)
 {
-    for (const auto& [frames, said] : {std::pair{2, false}, std::pair{3, true}}) {
-        harness::TempDir dir;
-        fixtures::writeBitmap(dir.path() / "PLANCHE.BMP", fixtures::stripes(255 * frames, 255));
-        const auto converted = command(dir.path(), {"convert", "--grid", "255x255", (dir.path() / "PLANCHE.BMP").string()});
-        EXPECT_EQ(converted.status, 0) << converted.errors;
-        const std::string warning = "48966 mots, plus que les 32768 d'un tableau de QuickBASIC";
-        EXPECT_EQ(converted.errors.find(warning) != std::string::npos, said) << converted.errors;
-        for (const char* kind : {"--basic", "--data"}) {
-            const auto lines = command(dir.path(), {"info", kind, (dir.path() / "PLANCHE.spt").string()});
-            EXPECT_EQ(lines.status, 0) << lines.errors;
-            const std::string comment = "' Attention : 48966 entiers, plus que les 32768 d'un tableau de QuickBASIC";
-            EXPECT_EQ(lines.out.find(comment) != std::string::npos, said) << kind << "\n" << lines.out.substr(0, 400);
+    if (!outside::haveImageMagick()) GTEST_SKIP() << "ImageMagick missing";
+    constexpr int kFrames = 200, kAcross = 20, kSide = 64, kPerPart = 31, kParts = 7;
+    const auto colourOf = [](int k, int x, int y) { return y < kSide / 2 ? ((k >> (x / 8)) & 1 ? 15 : 0) : 1 + k % 14; };
+    std::vector<Rgba8> sheet;
+    for (int y = 0; y < kSide * (kFrames / kAcross); ++y)
+        for (int x = 0; x < kSide * kAcross; ++x)
+            sheet.push_back(vga(colourOf(y / kSide * kAcross + x / kSide, x % kSide, y % kSide)));
+    harness::TempDir dir;
+    const auto png = dir.path() / "PLANCHE.png", eight = dir.path() / "personna.png";
+    ASSERT_NO_FATAL_FAILURE(outside::writeWith("convert {in} PNG24:{out}", png, kSide * kAcross, kSide * kFrames / kAcross, sheet));
+    std::filesystem::copy_file(png, eight);
+    std::filesystem::create_directories(dir.path() / "dos");
+
+    const auto plain = command(dir.path(), {"convert", "--mask", "--grid", "64x64", png.string()});
+    ASSERT_EQ(plain.status, 0) << plain.errors;
+    EXPECT_NE(plain.errors.find("205200 mots, plus que les 32767 d'un tableau de QuickBASIC (64 Ko) : en 7 parties de 31 images"
+                                " au plus, chacune son fichier (PLANCHE.spt, PLANCHE1.spt, PLANCHE2.spt, PLANCHE3.spt,"
+                                " PLANCHE4.spt, PLANCHE5.spt, PLANCHE6.spt)"),
+              std::string::npos)
+        << plain.errors;
+    const auto saved = command(dir.path(), {"convert", "--mask", "--grid", "64x64", "--bsave", "--dos-names", "--out",
+                                            (dir.path() / "dos").string(), png.string(), eight.string()});
+    ASSERT_EQ(saved.status, 0) << saved.errors;
+
+    const long frameBytes = layout::arrayBytes(kSide, kSide);
+    ASSERT_EQ(frameBytes, 2052);
+    std::map<int, int> registerOf;  // the test's colour index to the file's register, one to one
+    for (const auto& [folder, stem, ext, header] :
+         {std::tuple{dir.path(), std::string("PLANCHE"), std::string(".spt"), 0L},
+          std::tuple{dir.path() / "dos", std::string("PLANCHE"), std::string(".SPT"), 7L},
+          std::tuple{dir.path() / "dos", std::string("PERSONNA"), std::string(".SPT"), 7L}}) {
+        for (int part = 0; part < kParts; ++part) {
+            std::string name = stem;
+            if (part > 0) name = name.substr(0, 7) + std::to_string(part);
+            EXPECT_LE(name.size(), 8u);
+            const auto file = folder / (name + ext);
+            SCOPED_TRACE(file.string());
+            Bytes bytes = layout::readBytes(file);
+            const long held = part + 1 < kParts ? kPerPart : kFrames - kPerPart * (kParts - 1);
+            ASSERT_EQ(static_cast<long>(bytes.size()), header + held * frameBytes);
+            EXPECT_LE(bytes.size() - header, 2u * 32767);
+            if (header > 0) {
+                EXPECT_LE(bytes.size(), 65535u);
+                EXPECT_EQ(bytes[0], 0xFD);
+                EXPECT_EQ(layout::le16(bytes, 5), bytes.size() - 7);
+                bytes.erase(bytes.begin(), bytes.begin() + 7);
+            }
+            std::filesystem::path maskFile = file;
+            maskFile.replace_extension(ext == ".spt" ? ".msk" : ".MSK");
+            EXPECT_EQ(layout::readBytes(maskFile).size(), bytes.size() + header) << maskFile;
+            for (int i = 0; i < held; ++i) {
+                const int k = part * kPerPart + i;
+                const Bytes frame = layout::arrayAt(bytes, kSide, kSide, i);
+                ASSERT_EQ(layout::word(frame, 0), kSide) << k;
+                ASSERT_EQ(layout::word(frame, 1), kSide) << k;
+                for (int y = 0; y < kSide; ++y)
+                    for (int x = 0; x < kSide; x += 7) {
+                        const auto at = registerOf.emplace(colourOf(k, x, y), layout::arrayPixel(frame, x, y)).first;
+                        ASSERT_EQ(layout::arrayPixel(frame, x, y), at->second) << "frame " << k << " at " << x << "," << y;
+                    }
+            }
         }
+        std::filesystem::path next = folder / ((stem.size() < 8 ? stem : stem.substr(0, 7)) + "7" + ext);
+        EXPECT_FALSE(std::filesystem::exists(next)) << next;
     }
+    std::set<int> registers;
+    for (const auto& [colour, reg] : registerOf) registers.insert(reg);
+    EXPECT_EQ(registers.size(), registerOf.size()) << "two colours of the picture went to one register";
+
+    // The listing of the first part loads every part, and its table gives
+    // each frame's part and first word: frame k read there is frame k.
+    const auto listing = command(dir.path(), {"info", "--basic", (dir.path() / "PLANCHE.spt").string()});
+    ASSERT_EQ(listing.status, 0) << listing.errors;
+    EXPECT_EQ(quickbasic::listingFaults(listing.out), std::vector<std::string>{}) << listing.out;
+    for (int part = 0; part < kParts; ++part) {
+        const std::string stem = "Planche" + (part == 0 ? std::string() : std::to_string(part));
+        const std::string file = "PLANCHE" + (part == 0 ? std::string() : std::to_string(part));
+        EXPECT_NE(listing.out.find("ChargeSprite \"" + file + ".spt\", " + stem + "Spr()\n"), std::string::npos);
+        EXPECT_NE(listing.out.find("ChargeSprite \"" + file + ".msk\", " + stem + "Msk()\n"), std::string::npos);
+        EXPECT_NE(listing.out.find("CASE " + std::to_string(part) + ": AfficheSprite x%, y%, " + stem + "Spr(), " + stem +
+                                   "Msk(), PlancheDebut(k)"),
+                  std::string::npos)
+            << listing.out;
+    }
+    const std::size_t label = listing.out.find("\nPlancheParties:\n");
+    ASSERT_NE(label, std::string::npos) << listing.out;
+    std::vector<long> table;
+    std::istringstream rows(listing.out.substr(label + 17));
+    for (std::string row; std::getline(rows, row) && row.rfind("DATA ", 0) == 0;) {
+        std::istringstream values(row.substr(5));
+        for (std::string value; std::getline(values, value, ',');) table.push_back(std::stol(value));
+    }
+    ASSERT_EQ(table.size(), 2u * kFrames);
+    for (int k = 0; k < kFrames; ++k) {
+        const long part = table[2 * k], start = table[2 * k + 1];
+        ASSERT_TRUE(part >= 0 && part < kParts && start >= 0 && start % (frameBytes / 2) == 0) << k;
+        const Bytes bytes = layout::readBytes(dir.path() / ("PLANCHE" + (part == 0 ? std::string() : std::to_string(part)) + ".spt"));
+        ASSERT_LE(static_cast<std::size_t>(2 * start + frameBytes), bytes.size()) << k;
+        const Bytes frame(bytes.begin() + 2 * start, bytes.begin() + 2 * start + frameBytes);
+        for (int y = 0; y < kSide; y += 3)
+            for (int x = 0; x < kSide; ++x)
+                ASSERT_EQ(layout::arrayPixel(frame, x, y), registerOf.at(colourOf(k, x, y))) << "frame " << k << " at " << x << "," << y;
+    }
+
+    // --data of the first parts gives every part's arrays once, and the same table once.
+    const auto data = command(dir.path(), {"info", "--data", (dir.path() / "PLANCHE.spt").string(),
+                                           (dir.path() / "PLANCHE3.spt").string(), (dir.path() / "PLANCHE.msk").string()});
+    ASSERT_EQ(data.status, 0) << data.errors;
+    EXPECT_EQ(quickbasic::listingFaults(data.out), std::vector<std::string>{}) << data.out.substr(0, 2000);
+    for (int part = 0; part < kParts; ++part)
+        for (const char* kind : {"Spr", "Msk"}) {
+            const std::string dim = "DIM Planche" + (part == 0 ? std::string() : std::to_string(part)) + kind + "(0 TO ";
+            const std::size_t at = data.out.find(dim);
+            EXPECT_NE(at, std::string::npos) << dim;
+            EXPECT_EQ(data.out.find(dim, at + 1), std::string::npos) << dim;
+        }
+    const std::size_t dataLabel = data.out.find("\nPlancheParties:\n");
+    ASSERT_NE(dataLabel, std::string::npos);
+    EXPECT_EQ(data.out.find("\nPlancheParties:\n", dataLabel + 1), std::string::npos);
+    const auto tableOf = [](const std::string& text) {
+        const std::size_t from = text.find("\n' PLANCHE.spt et ses 6 autres parties");
+        return from == std::string::npos ? std::string() : text.substr(from, text.find("\n\n", from + 1) - from);
+    };
+    EXPECT_FALSE(tableOf(data.out).empty());
+    EXPECT_TRUE(tableOf(data.out) == tableOf(listing.out)) << tableOf(data.out).substr(0, 600);
+
+    // Each part is a sheet of its own for info.
+    const auto described = command(dir.path(), {"info", (dir.path() / "PLANCHE6.spt").string()});
+    EXPECT_EQ(described.status, 0) << described.errors;
+    EXPECT_NE(described.out.find("14 tableaux complets de 1026 mots"), std::string::npos) << described.out;
 }
 
 TEST(Convert, AFailedWriteIsReportedAndLeavesTheOlderFileWhole)
@@ -1585,7 +1720,16 @@ TEST_F(Pictures, AHugePngIsRefusedFromItsHeaderByTheLimitOfEachCommand)
     std::ofstream(at("GRANDE.PNG"), std::ios::binary) << standardPng(1280, 1024);
     const auto taken = run({"convert", "--grid", "16x16", at("GRANDE.PNG").string()});
     ASSERT_EQ(taken.status, 0) << taken.errors;
-    EXPECT_EQ(static_cast<long>(std::filesystem::file_size(at("GRANDE.spt"))), 80 * 64 * layout::arrayBytes(16, 16));
+    // Its 5,120 frames of 66 words go in parts of 496 (32,736 words).
+    long written = 0;
+    for (int part = 0; part <= 10; ++part) {
+        const auto file = at("GRANDE" + (part == 0 ? std::string() : std::to_string(part)) + ".spt");
+        const long bytes = static_cast<long>(std::filesystem::file_size(file));
+        EXPECT_EQ(bytes, (part < 10 ? 496 : 160) * layout::arrayBytes(16, 16)) << file;
+        written += bytes;
+    }
+    EXPECT_FALSE(std::filesystem::exists(at("GRANDE11.spt")));
+    EXPECT_EQ(written, 80 * 64 * layout::arrayBytes(16, 16));
     std::ofstream(at("GRANDE.PNG"), std::ios::binary) << standardPng(1280, 1040);
     EXPECT_NE(run({"convert", "--grid", "16x16", at("GRANDE.PNG").string()}).errors.find(
                   "image de 1280x1040 : trop grande (au plus 32767x32767 et 1310720 pixels)"),

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -108,6 +109,89 @@ TEST(Info, DescribesSpriteFilesTheirCompletenessAndTheirArray)
         const auto result = command(dir.path(), {"info", (dir.path() / c.file).string()});
         EXPECT_EQ(result.status, 0) << c.file << ": " << result.errors;
         for (const auto& line : c.lines) EXPECT_NE(result.out.find(line), std::string::npos) << c.file << ": " << line << "\n" << result.out;
+    }
+}
+
+// A sheet of `frames` image arrays of 64x64, frame k's planes all k.
+std::string sheetBytes(int frames)
+{
+    std::string bytes;
+    for (int k = 0; k < frames; ++k) {
+        std::string frame(static_cast<std::size_t>(layout::arrayBytes(64, 64)), static_cast<char>(k));
+        frame[0] = 64, frame[1] = 0, frame[2] = 64, frame[3] = 0;
+        bytes += frame;
+    }
+    return bytes;
+}
+
+// The parts info --basic takes for those of a sheet: beside a full first
+// part (31 frames of 64x64), the next ones by name and size up to the first
+// that is not full; beside a sprite that is no full part, none.
+TEST(Info, BasicTakesForPartsOnlyWhatConvertCuts)
+{
+    struct Case {
+        std::vector<int> frames;  // of HEROS.spt, HEROS1.spt...
+        std::vector<std::string> stems;  // the parts of the table, or none
+    };
+    for (const Case& c : {Case{{31, 31, 5, 31}, {"Heros", "Heros1", "Heros2"}}, Case{{1, 1}, {}}, Case{{30, 31}, {}},
+                          Case{{31}, {}}}) {
+        harness::TempDir dir;
+        for (std::size_t part = 0; part < c.frames.size(); ++part)
+            std::ofstream(dir.path() / ("HEROS" + (part == 0 ? std::string() : std::to_string(part)) + ".spt"), std::ios::binary)
+                << sheetBytes(c.frames[part]);
+        const auto listing = command(dir.path(), {"info", "--basic", (dir.path() / "HEROS.spt").string()});
+        ASSERT_EQ(listing.status, 0) << listing.errors;
+        EXPECT_EQ(listing.out.find("HerosParties:") != std::string::npos, !c.stems.empty()) << listing.out;
+        for (std::size_t part = 0; part < c.frames.size(); ++part) {
+            const bool taken = part < c.stems.size();
+            const std::string stem = "Heros" + (part == 0 ? std::string() : std::to_string(part));
+            if (part > 0) EXPECT_EQ(listing.out.find("DIM " + stem + "Spr(") != std::string::npos, taken) << stem;
+            EXPECT_EQ(listing.out.find("CASE " + std::to_string(part) + ": AfficheSprite x%, y%, " + stem + "Spr(), " + stem +
+                                       "Spr(), HerosDebut(k)") != std::string::npos,
+                      taken)
+                << listing.out;
+        }
+    }
+}
+
+// The arrays of a game's files, each its bytes, and their total against the
+// 512,000 bytes a compiled program has for them: eight parts of 31 frames of
+// 64x64 (63,612 bytes each, 508,896 in all) fit, a ninth does not; an older
+// sheet of 40 frames in one file (82,080 bytes) is more than one array holds.
+TEST(Info, TheMemoryLineGivesEachArrayItsBytesAndWarnsPastTheLimits)
+{
+    struct Case {
+        int parts;
+        bool large;  // the older sheet of 40 frames among them
+        std::string total;
+        bool tooMuch;
+    };
+    for (const Case& c : {Case{8, false, "508896 octets sur les 512000", false}, Case{9, false, "572508 octets sur les 512000", true},
+                          Case{1, true, "145692 octets sur les 512000", false}}) {
+        SCOPED_TRACE(c.total);
+        harness::TempDir dir;
+        std::vector<std::string> args{"info"};
+        for (int part = 0; part < c.parts; ++part) {
+            const auto file = dir.path() / ("HEROS" + std::to_string(part) + ".spt");
+            std::ofstream(file, std::ios::binary) << sheetBytes(31);
+            args.push_back(file.string());
+        }
+        if (c.large) {
+            std::ofstream(dir.path() / "VIEILLE.spt", std::ios::binary) << sheetBytes(40);
+            args.push_back((dir.path() / "VIEILLE.spt").string());
+        }
+        const auto report = command(dir.path(), args);
+        ASSERT_EQ(report.status, 0) << report.errors;
+        const std::string memory = report.out.substr(report.out.find("\nmémoire : "));
+        for (int part = 0; part < c.parts; ++part)
+            EXPECT_NE(memory.find("HEROS" + std::to_string(part) + ".spt : Heros" + std::to_string(part) + "Spr, 63612 octets\n"),
+                      std::string::npos)
+                << memory;
+        EXPECT_EQ(memory.find("VieilleSpr, 82080 octets : plus de 64 Ko, plus qu'un tableau n'en tient") != std::string::npos,
+                  c.large)
+            << memory;
+        EXPECT_NE(memory.find("  total              : " + c.total), std::string::npos) << memory;
+        EXPECT_EQ(memory.find("Out of memory") != std::string::npos, c.tooMuch) << memory;
     }
 }
 
