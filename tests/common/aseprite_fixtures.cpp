@@ -222,12 +222,25 @@ Sprite manyTags(int frames, int tags)
     return s;
 }
 
+Sprite manySlices(int frames, int slices)
+{
+    Sprite s = manyTags(frames, 0);
+    for (int i = 0; i < slices; ++i) {
+        asefile::Slice slice{.name = "coup", .nineSlice = i % 2 == 0, .pivot = true};
+        for (int k = i % frames; k < frames; k += 2)
+            slice.keys.push_back({.frame = static_cast<std::uint32_t>(k), .x = k, .width = 1, .height = 1, .pivotX = -k});
+        s.slices.push_back(slice);
+    }
+    return s;
+}
+
 std::vector<std::pair<std::string, Sprite>> hostile()
 {
     return {{"deep-groups", nestedGroups(30, 1, true)},
             {"nested-layers", nestedGroups(12, 12, false)},
             {"palette-frames", paletteFrames(12, 65536)},
-            {"many-tags", manyTags(8, 32)}};
+            {"many-tags", manyTags(8, 32)},
+            {"many-slices", manySlices(8, 64)}};
 }
 
 }  // namespace fixtures

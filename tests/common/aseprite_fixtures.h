@@ -103,6 +103,9 @@ asefile::Colour paletteFrameColour(int frame);
 // 1x1 RGBA, `frames` frames of white and `tags` tags all called "marche",
 // tag i over frame i % frames alone.
 asefile::Sprite manyTags(int frames, int tags);
+// The same with `slices` slices, each with keys every other frame, a pivot,
+// and every other one a 9-slice centre.
+asefile::Sprite manySlices(int frames, int slices);
 
 // The shapes above at a few KB each, named: seeds of the fuzzer, which grows
 // and breaks them.

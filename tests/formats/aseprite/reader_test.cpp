@@ -918,3 +918,14 @@ TEST(Aseprite, HostileSlicesAreRefusedNamingTheLimit)
         EXPECT_TRUE(r.animation.slices.empty());
     }
 }
+
+TEST(Aseprite, ManySlicesOfManyKeysAreRead)
+{
+    const formats::Animation a = readWell(manySlices(8, 64));
+    ASSERT_EQ(a.slices.size(), 64u);
+    ASSERT_EQ(a.slices[1].keys.size(), 4u);
+    EXPECT_EQ(a.slices[1].keys[3].frame, 7);
+    EXPECT_EQ(a.slices[1].keys[3].x, 7);
+    EXPECT_EQ(a.slices[1].keys[3].pivotX, -7);
+    EXPECT_TRUE(a.slices[0].nineSlice && !a.slices[1].nineSlice);
+}
