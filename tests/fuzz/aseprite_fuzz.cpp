@@ -42,7 +42,7 @@ void check(const formats::AnimationRead& read)
     for (const formats::Tag& t : a.tags)
         if (t.first < 0 || t.first > t.last || t.last >= static_cast<int>(a.frames.size()))
             fuzz::fault("the tag " + t.name + " of frames " + std::to_string(t.first) + " to " + std::to_string(t.last));
-    if (a.slices.size() * a.frames.size() > 4u * kLimits.pixels) fuzz::fault(std::to_string(a.slices.size()) + " slices");
+    if (a.slices.size() * a.frames.size() > static_cast<std::size_t>(4 * kLimits.pixels)) fuzz::fault(std::to_string(a.slices.size()) + " slices");
     for (const formats::Slice& s : a.slices) {
         if (s.keys.empty() || s.name.size() > 255 || s.text.size() > 255) fuzz::fault("the slice " + s.name);
         for (std::size_t k = 0; k < s.keys.size(); ++k)
