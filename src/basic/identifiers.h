@@ -35,6 +35,19 @@ inline constexpr const char* kPartsSuffix = "Parties";
 // The constants of a tag, made of its own stem: its first and last frame.
 inline constexpr const char* kFirstSuffix = "First";
 inline constexpr const char* kLastSuffix = "Last";
+// And of a slice: its box, its pivot, its 9-slice centre, and the label of
+// its DATA when it moves from frame to frame.
+inline constexpr const char* kSliceXSuffix = "X";
+inline constexpr const char* kSliceYSuffix = "Y";
+inline constexpr const char* kSliceWSuffix = "W";
+inline constexpr const char* kSliceHSuffix = "H";
+inline constexpr const char* kPivotXSuffix = "PivotX";
+inline constexpr const char* kPivotYSuffix = "PivotY";
+inline constexpr const char* kCentreXSuffix = "CentreX";
+inline constexpr const char* kCentreYSuffix = "CentreY";
+inline constexpr const char* kCentreWSuffix = "CentreW";
+inline constexpr const char* kCentreHSuffix = "CentreH";
+inline constexpr const char* kBoxesSuffix = "Boites";
 
 // The names of one listing, each given once.
 class BasicNames {

@@ -4,6 +4,7 @@
 #include "basic/dos_names.h"
 #include "basic/dos_text.h"
 #include "basic/identifiers.h"
+#include "basic/slice_lines.h"
 #include "sheets/picture_frames.h"
 
 #include <algorithm>
@@ -102,7 +103,7 @@ const char* const kDrawBody =
 
 FrameTimes timesOf(const std::filesystem::path& picture, const sheets::PictureFrames& frames)
 {
-    FrameTimes times{picture, frames.durationsMs, frames.timed, frames.tags, {}, frames.count};
+    FrameTimes times{picture, frames.durationsMs, frames.timed, frames.tags, {}, frames.slices, {}, frames.count};
     times.canvasWidth = static_cast<int>(frames.canvasWidth), times.canvasHeight = static_cast<int>(frames.canvasHeight);
     if (const auto visible = sheets::visiblePart(frames)) {
         times.trimX = static_cast<int>(visible->x), times.trimY = static_cast<int>(visible->y);
@@ -126,6 +127,7 @@ std::string quoted(const std::filesystem::path& file) { return "\"" + dosName(fi
 class Words {
 public:
     explicit Words(Letters letters) : letters_(letters) {}
+    Letters letters() const { return letters_; }
     std::string operator()(std::string_view text) const
     {
         return letters_ == Letters::accented ? std::string(text) : withoutAccents(text);
@@ -167,6 +169,7 @@ void frameLines(std::ostream& out, const SpritePair& pair, const Words& words)
             << times.canvasWidth << "x" << times.canvasHeight << " en (x, y)\n";
         out << "CONST " << dx << " = " << times.trimX << ", " << dy << " = " << times.trimY << '\n';
     }
+    if (own) out << sliceLines(times, pair.frames, trimmed, words.letters());
     if (pair.frames < 2) return;
     if (own && !times.tags.empty()) {
         out << words("' Les étiquettes de ") << dosName(times.picture) << words(" : leur première et leur dernière image\n");

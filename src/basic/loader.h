@@ -19,6 +19,8 @@ struct FrameTimes {
     bool given = false;             // by the picture; else kDefaultDelayMs each
     std::vector<formats::Tag> tags;
     std::vector<std::string> tagStems;  // one a tag: its constants' names before First and Last
+    std::vector<formats::Slice> slices;   // their keys counted among the frames, as tags are
+    std::vector<std::string> sliceStems;  // one a slice: its names' stem (basic/slice_lines.h)
     int pictureFrames = 0;          // when not the pair's own count, neither tags nor durations are its
     // The picture's canvas, and what convert --trim keeps of it: a sprite of
     // that size was trimmed, and a game puts it at that offset.

@@ -11,6 +11,7 @@
 #include "basic/identifiers.h"
 #include "basic/literals.h"
 #include "basic/loader.h"
+#include "basic/slice_lines.h"
 #include "formats/picture_file.h"
 #include "offscreen/file_kind.h"
 #include "offscreen/headless.h"
@@ -47,6 +48,9 @@ public:
         if (added) found->second = names_.pairStem(sprite);
         return found->second;
     }
+
+    // The stem of the names of a slice named `name`.
+    std::string sliceStem(const std::string& name) { return names_.stem(name, basic::sliceSuffixes()); }
 
     // The stem of the constants of a tag named `name`.
     std::string tagStem(const std::string& name) { return names_.stem(name, {basic::kFirstSuffix, basic::kLastSuffix}); }
@@ -230,6 +234,7 @@ private:
                 if (const Read& beside = files_.read(*picture); !beside.refusal) times = named(beside.times, *picture);
         if (times) pair.times = *times;
         for (const auto& tag : pair.times.tags) pair.times.tagStems.push_back(stems_.tagStem(tag.name));
+        for (const auto& slice : pair.times.slices) pair.times.sliceStems.push_back(stems_.sliceStem(slice.name));
         pairs_.push_back(pair);
         addParts(pairs_.size() - 1);
         return std::nullopt;

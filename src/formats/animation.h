@@ -19,6 +19,26 @@ struct Tag {
     int repeat = 0;  // 0: for ever
 };
 
+// Where a slice lies from one frame on, until its next key: a hitbox, an
+// anchor. Width and height 0 when the slice is hidden from that frame.
+struct SliceKey {
+    int frame = 0;
+    long x = 0, y = 0, width = 0, height = 0;
+    // The 9-slice centre, within the bounds; the pivot, from their origin.
+    long centreX = 0, centreY = 0, centreWidth = 0, centreHeight = 0;
+    long pivotX = 0, pivotY = 0;
+
+    bool operator==(const SliceKey&) const = default;
+};
+
+// A named rectangle of the canvas that may move from frame to frame.
+struct Slice {
+    std::string name;  // UTF-8, as the file gives it; two slices may share one
+    bool nineSlice = false, pivot = false;
+    std::vector<SliceKey> keys;  // by their first frame, rising
+    std::string text;            // the user data's text
+};
+
 // Which layers make the frames: all the visible ones when both lists are
 // empty; with `only`, the named layers or groups alone (a group brings its
 // children); `hidden` leaves the named ones out. Names are matched whole.
@@ -31,6 +51,7 @@ struct Animation {
     std::vector<Picture> frames;   // each width x height, in frame order
     std::vector<int> durationsMs;  // one for each frame
     std::vector<Tag> tags;
+    std::vector<Slice> slices;
     std::vector<std::string> layers;  // the layer names, for messages and info
     std::string kind;                 // what the file is, for info
     // The file's own colour table, for a palette taken from it: a GIF's

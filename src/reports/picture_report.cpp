@@ -117,6 +117,28 @@ std::string range(int first, int last)
                          : "images " + std::to_string(first) + " à " + std::to_string(last);
 }
 
+std::string box(long x, long y, long width, long height)
+{
+    return std::to_string(width) + "x" + std::to_string(height) + " en (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
+
+// A slice in a line, whatever its keys: its first one and how many follow;
+// its text in a second, without what would drive the terminal.
+void describeSlice(const formats::Slice& slice, Report& report)
+{
+    const formats::SliceKey& k = slice.keys.front();
+    std::string line = slice.name + " : " + box(k.x, k.y, k.width, k.height) + " à l'image " + std::to_string(k.frame);
+    if (slice.pivot) line += ", pivot (" + std::to_string(k.pivotX) + ", " + std::to_string(k.pivotY) + ")";
+    if (slice.nineSlice) line += ", centre " + box(k.centreX, k.centreY, k.centreWidth, k.centreHeight);
+    if (slice.keys.size() > 1) line += ", puis " + std::to_string(slice.keys.size() - 1) + " autres clés";
+    report.line("tranche", line);
+    if (slice.text.empty()) return;
+    std::string text = slice.text;
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    report.line("texte", text);
+}
+
 // A GIF or an Aseprite file: its frames, their durations and tags, and the
 // part of the canvas --trim keeps.
 std::optional<std::string> describeFrames(const std::filesystem::path& file, const char* format,
@@ -162,6 +184,7 @@ std::optional<std::string> describeFrames(const std::filesystem::path& file, con
     for (const auto& tag : frames.tags)
         report.line("étiquette", tag.name + " : " + range(tag.first, tag.last) + ", " + directionName(tag.direction) +
                                      (tag.repeat > 0 ? ", " + std::to_string(tag.repeat) + " fois" : ""));
+    for (const auto& slice : frames.slices) describeSlice(slice, report);
     const auto visible = sheets::visiblePart(frames);
     report.line("rognage", visible ? std::to_string(visible->width) + "x" + std::to_string(visible->height) + " en (" +
                                          std::to_string(visible->x) + ", " + std::to_string(visible->y) +

@@ -52,6 +52,13 @@ struct Cells {
 
 }  // namespace
 
+formats::SliceKey sliceAt(const formats::Slice& slice, int frame)
+{
+    const auto after = std::find_if(slice.keys.begin(), slice.keys.end(), [&](const formats::SliceKey& k) { return k.frame > frame; });
+    if (after == slice.keys.begin()) return formats::SliceKey{frame};
+    return *(after - 1);
+}
+
 std::optional<Rectangle> visiblePart(const PictureFrames& frames)
 {
     const colours::Picture16& column = frames.column;
@@ -125,6 +132,16 @@ std::optional<std::string> framesOf(formats::AnimationRead read, colours::Refere
             tags.push_back(tag);
         }
     out.tags = std::move(tags);
+    if (!choice.grid)
+        for (formats::Slice slice : animation.slices) {
+            // The key in force at the first frame kept, then those after it.
+            std::vector<formats::SliceKey> keys{sliceAt(slice, first)};
+            for (const formats::SliceKey& k : slice.keys)
+                if (k.frame > first && k.frame <= last) keys.push_back(k);
+            for (formats::SliceKey& k : keys) k.frame = std::max(0, k.frame - first);
+            slice.keys = std::move(keys);
+            out.slices.push_back(std::move(slice));
+        }
     if (out.timed) out.durationsMs = std::vector<int>(out.durationsMs.begin() + first, out.durationsMs.begin() + last + 1);
     else out.durationsMs.assign(static_cast<std::size_t>(last - first + 1), kDefaultDelayMs);
 

@@ -39,6 +39,7 @@ struct PictureFrames {
     Rectangle kept;                          // what each frame keeps of it
     std::vector<int> durationsMs;            // one a frame: kDefaultDelayMs each when the file gives none
     std::vector<formats::Tag> tags;          // their frames counted among those kept
+    std::vector<formats::Slice> slices;      // the same, on the canvas (none for a --grid sheet's cells)
     std::vector<std::string> layers;
     std::string kind;    // what the file is
     bool alpha = false;  // the file says where it is transparent
@@ -55,6 +56,10 @@ std::optional<std::string> framesOf(formats::AnimationRead read, colours::Refere
 // The smallest rectangle of a frame that holds the visible pixels of all the
 // frames, or nothing when none has any.
 std::optional<Rectangle> visiblePart(const PictureFrames& frames);
+
+// Where `slice` lies in `frame`: its key in force there, or a box of 0x0
+// before its first key.
+formats::SliceKey sliceAt(const formats::Slice& slice, int frame);
 
 // The duration a frame plays for when its file gives none: a sheet's cells, a sprite file's.
 inline constexpr int kDefaultDelayMs = 100;

@@ -146,6 +146,21 @@ Sprite tagged()
     return s;
 }
 
+Sprite sliced()
+{
+    Sprite s{.width = 8, .height = 6};
+    s.layers = {{.name = "Perso"}};
+    for (int i = 0; i < 3; ++i) s.frames.push_back({.cels = {{.x = 2, .y = 1, .image = solid(3, 2, kRed)}}});
+    s.slices = {{.name = "Hero Hit", .keys = {{.x = 2, .y = 1, .width = 3, .height = 2}, {.frame = 2, .x = 3, .y = 1, .width = 2, .height = 2}}},
+                {.name = "Pied", .pivot = true, .keys = {{.x = 2, .y = 1, .width = 3, .height = 2, .pivotX = 1, .pivotY = 2}}},
+                {.name = "Cadre",
+                 .nineSlice = true,
+                 .keys = {{.x = 2, .y = 1, .width = 3, .height = 2, .centreX = 1, .centreWidth = 1, .centreHeight = 2},
+                          {.frame = 1, .x = 2, .y = 1, .width = 3, .height = 2, .centreX = 1, .centreWidth = 1, .centreHeight = 2}},
+                 .text = "bouton"}};
+    return s;
+}
+
 Sprite groupOpacity(bool composited)
 {
     Sprite s{.width = 2, .height = 1, .groupsComposited = composited};
@@ -167,7 +182,7 @@ std::vector<std::pair<std::string, Sprite>> all()
             {"indexed", indexedSprite()},     {"indexed-holes", indexedHoles()},
             {"grey", greySprite()},           {"tilemap", tilemap()},
             {"tagged", tagged()},             {"group-opacity", groupOpacity(true)},
-            {"group-flat", groupOpacity(false)}};
+            {"group-flat", groupOpacity(false)}, {"sliced", sliced()}};
 }
 
 Sprite nestedGroups(int groups, int layers, bool composited)
@@ -207,12 +222,25 @@ Sprite manyTags(int frames, int tags)
     return s;
 }
 
+Sprite manySlices(int frames, int slices)
+{
+    Sprite s = manyTags(frames, 0);
+    for (int i = 0; i < slices; ++i) {
+        asefile::Slice slice{.name = "coup", .nineSlice = i % 2 == 0, .pivot = true};
+        for (int k = i % frames; k < frames; k += 2)
+            slice.keys.push_back({.frame = static_cast<std::uint32_t>(k), .x = k, .width = 1, .height = 1, .pivotX = -k});
+        s.slices.push_back(slice);
+    }
+    return s;
+}
+
 std::vector<std::pair<std::string, Sprite>> hostile()
 {
     return {{"deep-groups", nestedGroups(30, 1, true)},
             {"nested-layers", nestedGroups(12, 12, false)},
             {"palette-frames", paletteFrames(12, 65536)},
-            {"many-tags", manyTags(8, 32)}};
+            {"many-tags", manyTags(8, 32)},
+            {"many-slices", manySlices(8, 64)}};
 }
 
 }  // namespace fixtures

@@ -35,6 +35,13 @@ asefile::Sprite positions();
 // to frame 1 in frame 2.
 asefile::Sprite linked();
 
+// 8x6 RGBA, three frames of a red 3x2 cel at (2,1) on "Perso", and three
+// slices: "Hero Hit", 3x2 at (2,1) from frame 0 and 2x2 at (3,1) from frame
+// 2; "Pied", 3x2 at (2,1) with its pivot at (1,2); "Cadre", a 9-slice 3x2 at
+// (2,1) whose centre is 1x2 at (1,0), given again unchanged at frame 1, with
+// the text "bouton".
+asefile::Sprite sliced();
+
 // 3x1 RGBA, layers "L0", "L1", "L2". L0: red at x 0 and 2 (nothing at 1),
 // L1: green at 0 and 1, L2: blue at 1 and 2. Frame 0: z-index +2 on L0, the
 // others 0 (drawn L1, L2, L0: red, blue, red); frame 1: -2 on L2 (drawn L2,
@@ -96,6 +103,9 @@ asefile::Colour paletteFrameColour(int frame);
 // 1x1 RGBA, `frames` frames of white and `tags` tags all called "marche",
 // tag i over frame i % frames alone.
 asefile::Sprite manyTags(int frames, int tags);
+// The same with `slices` slices, each with keys every other frame, a pivot,
+// and every other one a 9-slice centre.
+asefile::Sprite manySlices(int frames, int slices);
 
 // The shapes above at a few KB each, named: seeds of the fuzzer, which grows
 // and breaks them.

@@ -91,6 +91,31 @@ std::string tagsChunk(const std::vector<Tag>& tags)
     return chunk(0x2018, b.s);
 }
 
+}  // namespace
+
+std::string sliceChunk(const Slice& slice, long keyCount)
+{
+    Bytes b;
+    b.dword(static_cast<std::uint32_t>(keyCount < 0 ? static_cast<long>(slice.keys.size()) : keyCount));
+    b.dword((slice.nineSlice ? 1 : 0) | (slice.pivot ? 2 : 0)).dword(0).string(slice.name);
+    for (const SliceKey& k : slice.keys) {
+        b.dword(k.frame).dword(static_cast<std::uint32_t>(k.x)).dword(static_cast<std::uint32_t>(k.y)).dword(k.width).dword(k.height);
+        if (slice.nineSlice)
+            b.dword(static_cast<std::uint32_t>(k.centreX)).dword(static_cast<std::uint32_t>(k.centreY)).dword(k.centreWidth).dword(k.centreHeight);
+        if (slice.pivot) b.dword(static_cast<std::uint32_t>(k.pivotX)).dword(static_cast<std::uint32_t>(k.pivotY));
+    }
+    return chunk(0x2022, b.s);
+}
+
+std::string userDataChunk(const std::string& text)
+{
+    Bytes b;
+    b.dword(1).string(text);
+    return chunk(0x2020, b.s);
+}
+
+namespace {
+
 std::string frameBytes(const Frame& f, const std::vector<std::string>& chunks)
 {
     std::string body;
@@ -205,6 +230,10 @@ std::string write(const Sprite& s)
             for (const Layer& l : s.layers) chunks.push_back(layerChunk(l));
             for (const Tileset& t : s.tilesets) chunks.push_back(tilesetChunk(t, s.depth));
             if (!s.tags.empty()) chunks.push_back(tagsChunk(s.tags));
+            for (const Slice& slice : s.slices) {
+                chunks.push_back(sliceChunk(slice));
+                if (!slice.text.empty()) chunks.push_back(userDataChunk(slice.text));
+            }
         }
         for (const Cel& c : s.frames[i].cels) chunks.push_back(celChunk(c));
         chunks.insert(chunks.end(), s.frames[i].extraChunks.begin(), s.frames[i].extraChunks.end());

@@ -92,6 +92,24 @@ struct Tag {
     int repeat = 0;
 };
 
+// A slice's bounds from `frame` on; its centre and pivot are written when the
+// slice says it has them.
+struct SliceKey {
+    std::uint32_t frame = 0;
+    std::int32_t x = 0, y = 0;
+    std::uint32_t width = 0, height = 0;
+    std::int32_t centreX = 0, centreY = 0;
+    std::uint32_t centreWidth = 0, centreHeight = 0;
+    std::int32_t pivotX = 0, pivotY = 0;
+};
+
+struct Slice {
+    std::string name{};
+    bool nineSlice = false, pivot = false;  // flags 1 and 2
+    std::vector<SliceKey> keys{};
+    std::string text{};  // when not empty, a user data chunk with it follows the slice's
+};
+
 // How the frame header counts its chunks: both fields (the editor's way), the
 // 16-bit one alone, or 0xFFFF in it and the count in the 32-bit one.
 enum class ChunkCount { both, oldOnly, newOnly };
@@ -120,15 +138,22 @@ struct Sprite {
     std::vector<Layer> layers{};
     std::vector<Tileset> tilesets{};
     std::vector<Tag> tags{};
+    std::vector<Slice> slices{};
     std::vector<Frame> frames{};
 };
 
 // The bytes of the file: the header, then each frame; the first holds the
-// palette, the layers, the tilesets and the tags before its cels.
+// palette, the layers, the tilesets, the tags and the slices (each with its
+// user data) before its cels.
 std::string write(const Sprite& sprite);
 
 // A chunk of `type` around `data`, its size in front.
 std::string chunk(int type, const std::string& data);
+
+// The chunk of one slice, its key count `keyCount` (the keys' own when
+// negative), and the user data chunk of `text` (flag 1).
+std::string sliceChunk(const Slice& slice, long keyCount = -1);
+std::string userDataChunk(const std::string& text);
 
 // The chunk of one cel, for frames built chunk by chunk.
 std::string celChunk(const Cel& cel);

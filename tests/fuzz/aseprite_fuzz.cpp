@@ -1,7 +1,9 @@
 // The Aseprite reader on any bytes in memory, up to 64 KB (tools/fuzz.sh), with
 // small limits so that every input is read in a few milliseconds at most. A refusal gives a reason and no
 // frame; a success gives frames of the canvas's size, each as indexed or as
-// coloured as the others, one duration each, tags within the frames. When
+// coloured as the others, one duration each, tags within the frames, slices
+// with keys rising within the frames, no more slice frames than the frames'
+// pixels' bound. When
 // the file has layers, it is read again from its last layer alone with its
 // first left out.
 #include <algorithm>
@@ -40,6 +42,14 @@ void check(const formats::AnimationRead& read)
     for (const formats::Tag& t : a.tags)
         if (t.first < 0 || t.first > t.last || t.last >= static_cast<int>(a.frames.size()))
             fuzz::fault("the tag " + t.name + " of frames " + std::to_string(t.first) + " to " + std::to_string(t.last));
+    if (a.slices.size() * a.frames.size() > static_cast<std::size_t>(4 * kLimits.pixels)) fuzz::fault(std::to_string(a.slices.size()) + " slices");
+    for (const formats::Slice& s : a.slices) {
+        if (s.keys.empty() || s.name.size() > 255 || s.text.size() > 255) fuzz::fault("the slice " + s.name);
+        for (std::size_t k = 0; k < s.keys.size(); ++k)
+            if (s.keys[k].frame < 0 || s.keys[k].frame >= static_cast<int>(a.frames.size()) ||
+                (k > 0 && s.keys[k].frame <= s.keys[k - 1].frame))
+                fuzz::fault("the slice " + s.name + " with a key at frame " + std::to_string(s.keys[k].frame));
+    }
 }
 
 }  // namespace

@@ -25,10 +25,12 @@ constexpr std::uint32_t kIndexedColours = 256;
 // What names a frame's tags beside it stays a line of text a frame, however
 // many frames a file has: no tag of a longer name.
 constexpr std::size_t kLongestTagName = 255;
+// A slice's text, which a frame's report and a listing's comment show whole.
+constexpr std::size_t kLongestSliceText = 255;
 
 namespace chunk {
 constexpr int oldPalette = 0x0004, oldPalette6 = 0x0011, layer = 0x2004, cel = 0x2005, tags = 0x2018,
-              palette = 0x2019, tileset = 0x2023;
+              palette = 0x2019, userData = 0x2020, slice = 0x2022, tileset = 0x2023;
 }
 
 [[noreturn]] void refuse(std::string reason) { throw Refusal{std::move(reason)}; }
@@ -119,6 +121,7 @@ struct Parser {
     std::map<std::pair<std::size_t, int>, std::size_t> celOf;
     std::map<std::pair<std::size_t, std::size_t>, std::size_t> linkOf;
     std::set<std::uint32_t> tilesetIds;
+    bool afterSlice = false;  // the chunk before was a slice's: its user data comes next
 
     void header();
     void frames();
@@ -127,6 +130,8 @@ struct Parser {
     void layer(Fields& f);
     void cel(std::size_t frame, Fields& f);
     void tags(Fields& f);
+    void slice(Fields& f);
+    void userData(Fields& f);
     void palette(std::size_t frame, Fields& f);
     void oldPalette(std::size_t frame, Fields& f, bool sixBits);
     void tileset(Fields& f);
@@ -217,7 +222,13 @@ void Parser::frame(std::size_t index, long& offset)
 
 void Parser::chunkOf(std::size_t frame, int type, Fields& f)
 {
+    const bool slicePending = afterSlice;
+    afterSlice = false;
     switch (type) {
+    case chunk::slice: slice(f); break;
+    case chunk::userData:
+        if (slicePending) userData(f);
+        break;
     case chunk::layer: layer(f); break;
     case chunk::cel: cel(frame, f); break;
     case chunk::tags: tags(f); break;
@@ -225,8 +236,8 @@ void Parser::chunkOf(std::size_t frame, int type, Fields& f)
     case chunk::oldPalette: oldPalette(frame, f, false); break;
     case chunk::oldPalette6: oldPalette(frame, f, true); break;
     case chunk::tileset: tileset(f); break;
-    // The rest (cel extras, colour profile, external files, masks, user
-    // data, slices) changes nothing of what a frame shows.
+    // The rest (cel extras, colour profile, external files, masks, the user
+    // data of layers, cels and tags) changes nothing of what a frame shows.
     default: break;
     }
 }
@@ -331,6 +342,75 @@ void Parser::tags(Fields& f)
                    std::to_string(t.last) + ", le fichier en a " + std::to_string(file.frames.size()));
         file.tags.push_back(std::move(t));
     }
+}
+
+void Parser::slice(Fields& f)
+{
+    const std::uint32_t count = f.dword(), flags = f.dword();
+    f.skip(4);
+    Slice s;
+    s.name = f.string();
+    const std::string what = "la tranche " + std::to_string(file.slices.size());
+    if (s.name.size() > kLongestTagName)
+        refuse(what + " a un nom de " + counted(static_cast<long>(s.name.size()), "octet") + " : au plus " +
+               std::to_string(kLongestTagName));
+    s.nineSlice = (flags & 1) != 0;
+    s.pivot = (flags & 2) != 0;
+    const std::size_t frames = file.frames.size();
+    // Each frame of each slice is a box in what info writes: as many as the
+    // frames' pixels at most, so that a file of a few bytes cannot ask for
+    // millions of lines.
+    const std::int64_t most = budget.framePixels() / static_cast<std::int64_t>(frames);
+    if (static_cast<std::int64_t>(file.slices.size()) >= most)
+        refuse("trop de tranches pour " + counted(static_cast<long>(frames), "image") + " : au plus " +
+               std::to_string(most));
+    if (count > frames)
+        refuse(what + " " + quoted(s.name) + " a " + counted(count, "clé") + " : au plus une par image (" +
+               std::to_string(frames) + ")");
+    for (std::uint32_t i = 0; i < count; ++i) {
+        SliceKey k;
+        const std::uint32_t frame = f.dword();
+        k.x = static_cast<std::int32_t>(f.dword());
+        k.y = static_cast<std::int32_t>(f.dword());
+        const std::uint32_t width = f.dword(), height = f.dword();
+        if (s.nineSlice) {
+            k.centreX = static_cast<std::int32_t>(f.dword());
+            k.centreY = static_cast<std::int32_t>(f.dword());
+            k.centreWidth = f.dword();
+            k.centreHeight = f.dword();
+        }
+        if (s.pivot) {
+            k.pivotX = static_cast<std::int32_t>(f.dword());
+            k.pivotY = static_cast<std::int32_t>(f.dword());
+        }
+        if (frame >= frames || (!s.keys.empty() && static_cast<int>(frame) <= s.keys.back().frame))
+            refuse(what + " " + quoted(s.name) + " a une clé à l'image " + std::to_string(frame) +
+                   " : les clés vont en montant, de l'image 0 à l'image " + std::to_string(frames - 1));
+        k.width = width;
+        k.height = height;
+        // What a QuickBASIC INTEGER holds, and more than any SCREEN 12 sprite needs.
+        for (const long v : {k.x, k.y, k.width, k.height, k.centreX, k.centreY, k.centreWidth, k.centreHeight, k.pivotX, k.pivotY})
+            if (v < -32768 || v > 32767)
+                refuse(what + " " + quoted(s.name) + " : la valeur " + std::to_string(v) +
+                       " dans une clé, hors des entiers de -32768 à 32767");
+        k.frame = static_cast<int>(frame);
+        s.keys.push_back(k);
+    }
+    // A slice without keys lies nowhere: nothing to keep, nor its user data.
+    if (s.keys.empty()) return;
+    file.slices.push_back(std::move(s));
+    afterSlice = true;
+}
+
+void Parser::userData(Fields& f)
+{
+    const std::uint32_t flags = f.dword();
+    if (!(flags & 1)) return;
+    std::string text = f.string();
+    if (text.size() > kLongestSliceText)
+        refuse("le texte de la tranche " + quoted(file.slices.back().name) + " a " +
+               counted(static_cast<long>(text.size()), "octet") + " : au plus " + std::to_string(kLongestSliceText));
+    file.slices.back().text = std::move(text);
 }
 
 void Parser::palette(std::size_t frame, Fields& f)

@@ -111,6 +111,7 @@ struct File {
     std::vector<CelContent> contents;
     std::vector<Tileset> tilesets;
     std::vector<Tag> tags;
+    std::vector<Slice> slices;
 
     const Tileset* tileset(std::uint32_t id) const;
 };
@@ -119,7 +120,8 @@ struct File {
 // short, or larger than `limits` (the canvas and every cel and tileset,
 // checked before any memory is taken for them; the limits' rule holds for the
 // canvas alone), or when a frame is in more than 16 tags or a tag's name is
-// longer than 255 bytes.
+// longer than 255 bytes, or a slice's; or when its slices' keys, one a frame
+// each at most, would be more than its frames' pixels.
 File parseAseprite(const ByteSource& source, const PictureLimits& limits, Budget& budget);
 
 // "« Ombre »", for messages.

@@ -122,6 +122,7 @@ AnimationRead readAseprite(const ByteSource& file, const PictureLimits& limits, 
         a.width = f.width;
         a.height = f.height;
         a.tags = f.tags;
+        a.slices = f.slices;
         for (const ase::Frame& frame : f.frames) a.durationsMs.push_back(frame.durationMs);
         for (const ase::Layer& l : f.layers) a.layers.push_back(l.name);
         const std::vector<bool> drawn = drawnLayers(f.layers, layers);

@@ -15,8 +15,9 @@
 // first, then the horizontal and the vertical ones). The palette is the
 // 0x2019 chunks', else the old 0x0004 and 0x0011 ones'; it may change from
 // a frame on, and keeps its first 256 entries, all that an indexed pixel can
-// be. User data, slices, the colour profile and cel extras change
-// nothing of what is drawn and are skipped.
+// be. Slices are read with their keys and their user data's text; the other
+// user data, the colour profile and cel extras change nothing of what is
+// drawn and are skipped.
 //
 // The frames are indexed pictures, their indices the sprite's palette and
 // their table that palette in force in the frame, when the sprite is indexed
@@ -45,7 +46,9 @@ bool isAsepriteSignature(std::string_view head);
 // frames than four such canvases hold, a file whose decoding and compositing
 // would draw more than 64 of them, groups nested so deep that their canvases
 // would not fit in four, a frame in more than 16 tags, a tag's name past 255
-// bytes; a name in `layers` that no layer has (the message lists the
+// bytes, a slice's name or text past 255 bytes, its keys not rising
+// within the frames or past QuickBASIC's INTEGER, more slices than the
+// frames' pixels allow; a name in `layers` that no layer has (the message lists the
 // layers); a blend mode other than Normal on a layer drawn, tiles kept in
 // another file; and any broken file: cut short, a size that lies, a zlib
 // stream that fails, a chunk past its frame, linked cels that loop or lead

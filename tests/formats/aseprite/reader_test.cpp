@@ -822,3 +822,110 @@ TEST(Aseprite, TheCallersRuleHoldsForTheCanvasNotForTilesetsOrCels)
 }
 
 }  // namespace
+
+namespace {
+
+formats::SliceKey key(int frame, long x, long y, long w, long h)
+{
+    formats::SliceKey k;
+    k.frame = frame, k.x = x, k.y = y, k.width = w, k.height = h;
+    return k;
+}
+
+}  // namespace
+
+TEST(Aseprite, SlicesWithTheirKeysPivotCentreAndText)
+{
+    const formats::Animation a = readWell(sliced());
+    ASSERT_EQ(a.slices.size(), 3u);
+    const formats::Slice& hit = a.slices[0];
+    EXPECT_EQ(hit.name, "Hero Hit");
+    EXPECT_FALSE(hit.pivot || hit.nineSlice);
+    EXPECT_EQ(hit.keys, (std::vector<formats::SliceKey>{key(0, 2, 1, 3, 2), key(2, 3, 1, 2, 2)}));
+    EXPECT_TRUE(hit.text.empty());
+    formats::SliceKey foot = key(0, 2, 1, 3, 2);
+    foot.pivotX = 1, foot.pivotY = 2;
+    EXPECT_TRUE(a.slices[1].pivot);
+    EXPECT_EQ(a.slices[1].keys, std::vector<formats::SliceKey>{foot});
+    formats::SliceKey frame = key(0, 2, 1, 3, 2);
+    frame.centreX = 1, frame.centreWidth = 1, frame.centreHeight = 2;
+    formats::SliceKey again = frame;
+    again.frame = 1;
+    EXPECT_TRUE(a.slices[2].nineSlice);
+    EXPECT_EQ(a.slices[2].keys, (std::vector<formats::SliceKey>{frame, again}));
+    EXPECT_EQ(a.slices[2].text, "bouton");
+}
+
+TEST(Aseprite, UserDataGoesToTheSliceJustBeforeItAlone)
+{
+    // A user data chunk after another chunk (a mask) is that one's; a slice
+    // of no key lies nowhere.
+    const asefile::Slice box{.name = "Boite", .keys = {{.width = 1, .height = 1}}};
+    Sprite s = linked();
+    s.frames[0].extraChunks = {asefile::sliceChunk(box), asefile::chunk(0x2016, std::string(12, '\0') + std::string("\x04\x00note", 6)),
+                               asefile::userDataChunk("du masque"), asefile::sliceChunk({.name = "Vide"}),
+                               asefile::userDataChunk("rien")};
+    const formats::Animation a = readWell(s);
+    ASSERT_EQ(a.slices.size(), 1u);
+    EXPECT_EQ(a.slices[0].name, "Boite");
+    EXPECT_TRUE(a.slices[0].text.empty());
+}
+
+TEST(Aseprite, HostileSlicesAreRefusedNamingTheLimit)
+{
+    const auto withSlices = [](std::vector<std::string> chunks) {
+        return written([&](Sprite& s) { s.frames[0].extraChunks = chunks; });
+    };
+    const asefile::Slice one{.name = "Coup", .keys = {{.width = 2, .height = 2}}};
+    const auto many = [&](int count) { return withSlices(std::vector<std::string>(static_cast<std::size_t>(count), asefile::sliceChunk(one))); };
+    asefile::Slice longName = one, longerName = one, longText = one, backwards = one, past = one, huge = one, far = one;
+    longName.name = std::string(255, 'n'), longerName.name = std::string(256, 'n');
+    longText.text = std::string(256, 't');
+    backwards.keys = {{.frame = 1}, {.frame = 1}};
+    past.keys = {{.frame = 3}};
+    huge.keys = {{.width = 40000, .height = 1}};
+    far.keys = {{.x = -40000}};
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* refusal;  // nothing: read
+    };
+    // linked() has three frames of 4x4; under these limits its frames' pixels are 4 x 256.
+    const Case cases[] = {
+        {"as many slices as the frames' pixels", many(1024 / 3), nullptr},
+        {"one more", many(1024 / 3 + 1), "trop de tranches pour 3 images : au plus 341"},
+        {"a key count past the frames", withSlices({asefile::sliceChunk(one, 4)}), "a 4 clés : au plus une par image (3)"},
+        {"a key count of billions", withSlices({asefile::sliceChunk(one, 0xFFFFFFFF)}), "au plus une par image (3)"},
+        {"a name of 255 bytes", withSlices({asefile::sliceChunk(longName)}), nullptr},
+        {"a name of 256 bytes", withSlices({asefile::sliceChunk(longerName)}), "la tranche 0 a un nom de 256 octets : au plus 255"},
+        {"a text of 256 bytes", withSlices({asefile::sliceChunk(longText), asefile::userDataChunk(longText.text)}),
+         "le texte de la tranche « Coup » a 256 octets : au plus 255"},
+        {"keys not rising", withSlices({asefile::sliceChunk(backwards)}), "une clé à l'image 1 : les clés vont en montant"},
+        {"a key past the frames", withSlices({asefile::sliceChunk(past)}), "une clé à l'image 3"},
+        {"a box wider than an INTEGER", withSlices({asefile::sliceChunk(huge)}), "la valeur 40000 dans une clé"},
+        {"a box further than an INTEGER", withSlices({asefile::sliceChunk(far)}), "la valeur -40000 dans une clé"},
+        {"keys cut short", withSlices({asefile::chunk(0x2022, asefile::sliceChunk(one).substr(6, 30))}), "bloc trop court"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const formats::AnimationRead r = read(c.file, {}, {16, 16, 256});
+        if (!c.refusal) {
+            EXPECT_FALSE(r.refusal) << *r.refusal;
+            continue;
+        }
+        ASSERT_TRUE(r.refusal);
+        EXPECT_NE(r.refusal->find(c.refusal), std::string::npos) << *r.refusal;
+        EXPECT_TRUE(r.animation.slices.empty());
+    }
+}
+
+TEST(Aseprite, ManySlicesOfManyKeysAreRead)
+{
+    const formats::Animation a = readWell(manySlices(8, 64));
+    ASSERT_EQ(a.slices.size(), 64u);
+    ASSERT_EQ(a.slices[1].keys.size(), 4u);
+    EXPECT_EQ(a.slices[1].keys[3].frame, 7);
+    EXPECT_EQ(a.slices[1].keys[3].x, 7);
+    EXPECT_EQ(a.slices[1].keys[3].pivotX, -7);
+    EXPECT_TRUE(a.slices[0].nineSlice && !a.slices[1].nineSlice);
+}
