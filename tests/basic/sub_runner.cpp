@@ -6,32 +6,14 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "basic_lines.h"
+
 namespace qb {
 namespace {
 
-std::string upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
-
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// The line without its comment (from a ' outside a string).
-std::string code(const std::string& line)
-{
-    bool inString = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"') inString = !inString;
-        else if (!inString && line[i] == '\'') return trimmed(line.substr(0, i));
-    }
-    return trimmed(line);
-}
+using basiclines::code;
+using basiclines::trimmed;
+using basiclines::upper;
 
 struct Token {
     enum Kind { number, name, text, symbol } kind;

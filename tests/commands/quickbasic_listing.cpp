@@ -6,35 +6,16 @@
 #include <set>
 #include <sstream>
 
+#include "basic_lines.h"
+
 namespace quickbasic {
 namespace {
 
 constexpr std::size_t kLongestLine = 255, kLongestName = 40;
 
-std::string upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
-
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// The line without its comment: from a ' outside a string, or a REM.
-std::string code(const std::string& line)
-{
-    bool inString = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"') inString = !inString;
-        else if (!inString && line[i] == '\'') return trimmed(line.substr(0, i));
-    }
-    const std::string kept = trimmed(line);
-    return upper(kept) == "REM" || upper(kept).starts_with("REM ") ? "" : kept;
-}
+using basiclines::code;
+using basiclines::trimmed;
+using basiclines::upper;
 
 // Splits `text` at each `separator` outside strings and parentheses.
 std::vector<std::string> split(const std::string& text, char separator)
